@@ -1,0 +1,73 @@
+#pragma once
+// The menu bar as a platform-neutral model: the program builds it, the
+// backend renders it.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace orvane::shell {
+
+// The platform's predefined items: they carry out their action themselves.
+enum class ActionStandard {
+  a_propos,
+  masquer,
+  masquer_les_autres,
+  tout_afficher,
+  quitter,
+  annuler,
+  retablir,
+  couper,
+  copier,
+  coller,
+  tout_selectionner,
+  plein_ecran,
+  minimiser,
+  zoom,
+  fermer,
+};
+
+// A parsed accelerator such as "CmdOrCtrl+Shift+V".
+struct Raccourci {
+  bool cmd_ou_ctrl = false;  // Command on macOS, Control elsewhere
+  bool majuscule = false;    // Shift
+  bool option = false;       // Alt / Option
+  std::string touche;        // "V", "[", "=", "0", ...
+  friend bool operator==(const Raccourci&, const Raccourci&) = default;
+};
+
+// Parses the shell's accelerator syntax; nullopt when it does not parse.
+std::optional<Raccourci> analyser_raccourci(std::string_view texte);
+
+struct Separateur {
+  friend bool operator==(const Separateur&, const Separateur&) = default;
+};
+
+struct EntreeStandard {
+  ActionStandard action;
+  std::string libelle;
+  friend bool operator==(const EntreeStandard&, const EntreeStandard&) = default;
+};
+
+struct EntreePersonnalisee {
+  std::string id;
+  std::string libelle;
+  std::optional<Raccourci> raccourci;
+  bool active = true;
+  friend bool operator==(const EntreePersonnalisee&, const EntreePersonnalisee&) = default;
+};
+
+using EntreeMenu = std::variant<EntreeStandard, EntreePersonnalisee, Separateur>;
+
+struct SousMenu {
+  std::string titre;
+  std::vector<EntreeMenu> entrees;
+};
+
+struct BarreDeMenus {
+  std::vector<SousMenu> sous_menus;
+};
+
+}  // namespace orvane::shell

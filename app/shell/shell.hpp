@@ -1,0 +1,222 @@
+#pragma once
+// The desktop shell as the program sees it: one application, windows with one
+// web view each, a private scheme for the local pages, a menu bar, dialogs,
+// the clipboard, deep links, tasks and restart. Backends implement it
+// (gtk/ on Linux); tests use the recording double in tests/support.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "shell/menu.hpp"
+#include "shell/resultat.hpp"
+#include "url/url.hpp"
+
+namespace orvane::config {
+struct Contexte;
+}
+
+namespace orvane::shell {
+
+class Application;
+
+struct Couleur {
+  std::uint8_t r = 0, g = 0, b = 0, a = 255;
+  friend bool operator==(const Couleur&, const Couleur&) = default;
+};
+
+struct Taille {
+  double largeur = 0;
+  double hauteur = 0;
+  friend bool operator==(const Taille&, const Taille&) = default;
+};
+
+enum class PhaseChargement { commence, termine };
+
+enum class ReponseNouvelleFenetre { autoriser, creer, refuser };
+
+// What a page asked for with window.open() or a target of a new window.
+struct CaracteristiquesFenetre {
+  std::optional<double> x, y, largeur, hauteur;
+};
+
+enum class EvenementFenetre { focus_gagne, focus_perdu, fermeture_demandee };
+
+// The main window and its one web view. Every operation reports its error to
+// the caller and does nothing more.
+class Fenetre {
+ public:
+  virtual ~Fenetre() = default;
+  virtual const std::string& label() const = 0;
+  virtual Resultat<> naviguer(const url::Url& adresse) = 0;
+  virtual Resultat<> recharger() = 0;
+  // Runs a script in the current page without waiting for its result.
+  virtual Resultat<> evaluer(std::string_view script) = 0;
+  virtual Resultat<> regler_zoom(double facteur) = 0;
+  virtual Resultat<> desminimiser() = 0;
+  virtual Resultat<> montrer() = 0;
+  virtual Resultat<> focaliser() = 0;
+};
+
+struct ScriptInitial {
+  std::string source;
+  bool cadre_principal_seulement = true;
+};
+
+struct TelechargementDemande {
+  url::Url adresse;
+  std::filesystem::path destination;  // proposed by the shell; the handler may change it
+};
+
+struct TelechargementTermine {
+  url::Url adresse;
+  std::optional<std::filesystem::path> chemin;  // as the shell reports it
+  bool reussi = false;
+};
+
+struct GestionnaireTelechargement {
+  // Answers whether the download may proceed.
+  std::function<bool(Fenetre&, TelechargementDemande&)> demande;
+  std::function<void(Fenetre&, const TelechargementTermine&)> termine;
+};
+
+struct DescriptionFenetre {
+  std::string label;
+  std::string titre;
+  std::string adresse;  // start address, a URL text
+  Taille taille_interieure;
+  Taille taille_minimale;
+  bool maximisee = false;
+  Couleur fond_fenetre;
+  Couleur fond_vue;
+  std::vector<ScriptInitial> scripts_initiaux;
+  // Asked before every navigation of the web view, main frame and sub-frames.
+  std::function<bool(const url::Url&)> filtre_navigation;
+  std::function<ReponseNouvelleFenetre(const url::Url&, const CaracteristiquesFenetre&)> nouvelle_fenetre;
+  // The main frame's current address, when a page commits and when it finishes.
+  std::function<void(Fenetre&, const url::Url&, PhaseChargement)> chargement_page;
+  GestionnaireTelechargement telechargement;
+};
+
+// An answer of the private scheme that serves the local pages.
+struct ReponseLocale {
+  std::string corps;
+  std::string type_mime;
+  std::vector<std::pair<std::string, std::string>> entetes;
+  int statut = 200;
+};
+
+struct ServeurLocal {
+  std::string schema;  // the local origin is schema://localhost
+  // Answers a request of the web view to the local origin; nullopt fails it.
+  std::function<std::optional<ReponseLocale>(const url::Url&)> servir;
+};
+
+enum class GenreDialogue { information, avertissement, erreur };
+
+struct Question {
+  std::string titre;
+  std::string message;
+  GenreDialogue genre = GenreDialogue::information;
+  std::string bouton_oui;
+  std::string bouton_non;
+};
+
+using GestionnaireMenu = std::function<void(Application&, const std::string& id)>;
+using GestionnaireLiens = std::function<void(Application&, const std::vector<url::Url>&)>;
+using GestionnaireEvenementFenetre = std::function<void(Application&, Fenetre&, EvenementFenetre)>;
+
+// A service initialised when the application is built, in registration order.
+struct Service {
+  std::string nom;
+  std::function<Resultat<>(Application&)> initialiser;
+};
+
+// Values the application owns for its whole life, looked up by type.
+class EtatsGeres {
+ public:
+  template <class T>
+  void gerer(std::shared_ptr<T> valeur) {
+    valeurs_[std::type_index(typeid(T))] = std::move(valeur);
+  }
+  template <class T>
+  T* chercher() const {
+    auto it = valeurs_.find(std::type_index(typeid(T)));
+    return it == valeurs_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
+ private:
+  std::unordered_map<std::type_index, std::shared_ptr<void>> valeurs_;
+};
+
+// Everything the program hands the shell before the application is built.
+struct DescriptionApplication {
+  std::vector<Service> services;
+  EtatsGeres etats;
+  // Run once on the main thread when the event loop is ready.
+  std::function<Resultat<>(Application&)> preparation;
+  GestionnaireEvenementFenetre evenement_fenetre;
+  ServeurLocal serveur_local;
+};
+
+class Application {
+ public:
+  virtual ~Application() = default;
+
+  virtual const config::Contexte& contexte() const = 0;
+  virtual const ServeurLocal& serveur_local() const = 0;
+
+  // Managed state registered in the description; a missing type is a
+  // programming error and aborts.
+  template <class T>
+  T& etat() const {
+    T* valeur = etats().template chercher<T>();
+    if (valeur == nullptr) etat_absent(typeid(T).name());
+    return *valeur;
+  }
+
+  virtual Fenetre* trouver_fenetre(std::string_view label) = 0;
+  virtual Resultat<Fenetre*> creer_fenetre(DescriptionFenetre description) = 0;
+
+  // Replaces the menu bar (the default one included).
+  virtual Resultat<> installer_menu(const BarreDeMenus& barre) = 0;
+  // Every activation of a custom item calls the handler on the main thread.
+  virtual void ajouter_gestionnaire_menu(GestionnaireMenu gestionnaire) = 0;
+  // Addresses of the program's URL scheme reach the handler on the main
+  // thread; those that arrived earlier are delivered at once.
+  virtual void enregistrer_liens(GestionnaireLiens gestionnaire) = 0;
+
+  // An information dialog with one OK button, attached to no window; returns
+  // at once.
+  virtual void informer(const std::string& titre, const std::string& message) = 0;
+  // From a worker thread: shows the question on the main thread. The future
+  // gives true only for the affirmative button; it is broken (no answer) when
+  // the dialog cannot be shown.
+  virtual std::future<bool> demander(Question question) = 0;
+
+  // Reads the clipboard's plain text and calls back on the main thread with
+  // it, or with nullopt when there is none or it cannot be read.
+  virtual void lire_presse_papiers(std::function<void(std::optional<std::string>)> suite) = 0;
+
+  // Runs a task on a worker thread; nobody waits for it.
+  virtual void lancer_tache(std::function<void()> tache) = 0;
+  virtual void sur_fil_principal(std::function<void()> travail) = 0;
+  // Ends the event loop and starts the program again with the same arguments.
+  [[noreturn]] virtual void redemarrer() = 0;
+
+ protected:
+  virtual const EtatsGeres& etats() const = 0;
+
+ private:
+  [[noreturn]] static void etat_absent(const char* type);
+};
+
+}  // namespace orvane::shell

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <utility>
+
+#include "systeme/horloge.hpp"
+#include "url/url.hpp"
+
+namespace orvane {
+
+// A value behind its own lock; reach it only through verrouiller().
+template <class T>
+class Protege {
+ public:
+  explicit Protege(T valeur = T{}) : valeur_(std::move(valeur)) {}
+
+  class Acces {
+   public:
+    explicit Acces(Protege& p) : verrou_(p.mutex_), valeur_(p.valeur_) {}
+    T& operator*() { return valeur_; }
+    T* operator->() { return &valeur_; }
+
+   private:
+    std::unique_lock<std::mutex> verrou_;
+    T& valeur_;
+  };
+
+  Acces verrouiller() { return Acces(*this); }
+
+ private:
+  std::mutex mutex_;
+  T valeur_;
+};
+
+// The application's one shared record. Each field has its own lock; the only
+// code that holds two takes dernier_lien_dehors before derniere_page_du_site.
+struct Etat {
+  Protege<std::optional<systeme::Instant>> perte_du_focus;
+  Protege<std::optional<url::Url>> derniere_page_du_site;
+  Protege<std::optional<url::Url>> dernier_lien_dehors;
+  Protege<std::optional<std::filesystem::path>> destination_du_telechargement;
+  Protege<double> taille{1.0};
+};
+
+}  // namespace orvane

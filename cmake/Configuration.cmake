@@ -1,0 +1,26 @@
+# Build-time configuration of Orvane. Everything the program knows about the
+# site it wraps is fixed here; nothing is read at run time.
+
+set(ORVANE_SITE_ORIGIN "https://orvane.fr" CACHE STRING
+  "Origin of the site Orvane shows: https, a host, an optional port, no path")
+set(ORVANE_AUTH_HOST "orvane.identite.net" CACHE STRING
+  "Exact host of the site's project on its authentication service")
+set(ORVANE_AUTH_DOMAIN "identite.net" CACHE STRING
+  "Parent domain of the authentication service")
+set(ORVANE_SIGNIN_EXACT_HOSTS "google.com;accounts.youtube.com;appleid.apple.com" CACHE STRING
+  "Identity-provider hosts that may stay in the window during a sign-in (the authentication host is always added)")
+set(ORVANE_SIGNIN_DOMAIN_SUFFIX "google.com" CACHE STRING
+  "Every host ending in '.' followed by this domain may stay in the window during a sign-in")
+set(ORVANE_SIGNIN_HOST_PREFIX "accounts.google." CACHE STRING
+  "Every host beginning with this text may stay in the window during a sign-in")
+# The default key's secret half was never kept: a site owner sets their own
+# (see the README), and tests build with a key pair made at test time.
+set(ORVANE_UPDATE_PUBKEY
+  "dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXkgOUREM0Y2RDI1QUI4NEY2NwpSV1JuVDdoYTB2YlRuUW9GZVpORlJDRWdDQ290NVNaVDRGZ1dGVGc5czBwTWV5bkR0WHBoYVdwcwo="
+  CACHE STRING "minisign public key that verifies updates: Base64 of the whole public-key file (both lines)")
+
+# Fail the configure step when the origin cannot be what the program needs.
+if(NOT ORVANE_SITE_ORIGIN MATCHES "^https://[A-Za-z0-9.-]+(:[0-9]+)?$")
+  message(FATAL_ERROR
+    "ORVANE_SITE_ORIGIN must be https://host or https://host:port with no path, got '${ORVANE_SITE_ORIGIN}'")
+endif()
