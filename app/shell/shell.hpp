@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "shell/menu.hpp"
-#include "shell/resultat.hpp"
+#include "commun/resultat.hpp"
 #include "url/url.hpp"
 
 namespace orvane::config {
@@ -27,6 +27,14 @@ struct Contexte;
 namespace orvane::shell {
 
 class Application;
+
+// The error of a shell operation: its description, for the caller.
+struct Erreur {
+  std::string cause;
+};
+
+template <class T = void>
+using Resultat = orvane::Resultat<T, Erreur>;
 
 struct Couleur {
   std::uint8_t r = 0, g = 0, b = 0, a = 255;

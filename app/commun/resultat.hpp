@@ -4,16 +4,10 @@
 #include <utility>
 #include <variant>
 
-namespace orvane::shell {
+namespace orvane {
 
-// The error of a shell operation: its description, for the caller.
-struct Erreur {
-  std::string cause;
-};
-
-// The outcome of a shell operation: a value or an error. Shell operations
-// never throw.
-template <class T = void>
+// A value or an error, for operations that report failures as values.
+template <class T, class Erreur>
 class [[nodiscard]] Resultat {
  public:
   Resultat(T valeur) : v_(std::move(valeur)) {}
@@ -28,8 +22,8 @@ class [[nodiscard]] Resultat {
   std::variant<T, Erreur> v_;
 };
 
-template <>
-class [[nodiscard]] Resultat<void> {
+template <class Erreur>
+class [[nodiscard]] Resultat<void, Erreur> {
  public:
   Resultat() = default;
   Resultat(Erreur erreur) : erreur_(std::move(erreur)), ok_(false) {}
@@ -44,4 +38,4 @@ class [[nodiscard]] Resultat<void> {
   bool ok_ = true;
 };
 
-}  // namespace orvane::shell
+}  // namespace orvane

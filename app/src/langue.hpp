@@ -1,0 +1,16 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace orvane {
+
+// Picks the French or the English text from the user's first preferred
+// language, asked afresh at each call; French when it cannot be read.
+std::string_view t(std::string_view francais, std::string_view anglais);
+
+// The decision itself: French when the tag, lower-cased, begins with "fr",
+// and when there is no tag.
+bool langue_francaise(std::optional<std::string_view> premiere_langue);
+
+}  // namespace orvane
