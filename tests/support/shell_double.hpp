@@ -1,0 +1,115 @@
+#pragma once
+// A recording stand-in for the desktop shell: every operation is written to
+// a journal, and tests fire the hooks the program registered.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "config/contexte.hpp"
+#include "shell/shell.hpp"
+
+namespace orvane::test {
+
+// One recorded shell operation: its name and its argument as text.
+struct Operation {
+  std::string nom;
+  std::string argument;
+  friend bool operator==(const Operation&, const Operation&) = default;
+};
+
+// Thrown by redemarrer(), which never returns to its caller.
+struct RedemarrageDemande {};
+
+class FenetreDouble : public shell::Fenetre {
+ public:
+  FenetreDouble(shell::DescriptionFenetre description, std::vector<Operation>& journal);
+
+  const std::string& label() const override { return description_.label; }
+  shell::Resultat<> naviguer(const url::Url& adresse) override;
+  shell::Resultat<> recharger() override;
+  shell::Resultat<> evaluer(std::string_view script) override;
+  shell::Resultat<> regler_zoom(double facteur) override;
+  shell::Resultat<> desminimiser() override;
+  shell::Resultat<> montrer() override;
+  shell::Resultat<> focaliser() override;
+
+  const shell::DescriptionFenetre& description() const { return description_; }
+  // When set, every operation is recorded and then fails with this cause.
+  std::optional<std::string> echec;
+
+  // Hooks, as the web view would fire them.
+  bool filtrer(const url::Url& adresse) { return description_.filtre_navigation(adresse); }
+  shell::ReponseNouvelleFenetre nouvelle_fenetre(const url::Url& adresse) {
+    return description_.nouvelle_fenetre(adresse, {});
+  }
+  void charger(const url::Url& adresse, shell::PhaseChargement phase) {
+    description_.chargement_page(*this, adresse, phase);
+  }
+
+ private:
+  shell::Resultat<> noter(std::string nom, std::string argument = {});
+  shell::DescriptionFenetre description_;
+  std::vector<Operation>& journal_;
+};
+
+class ApplicationDouble : public shell::Application {
+ public:
+  explicit ApplicationDouble(config::Contexte contexte = config::construire_contexte());
+
+  const config::Contexte& contexte() const override { return contexte_; }
+  const shell::ServeurLocal& serveur_local() const override { return serveur_local_; }
+
+  shell::Fenetre* trouver_fenetre(std::string_view label) override;
+  shell::Resultat<shell::Fenetre*> creer_fenetre(shell::DescriptionFenetre description) override;
+  shell::Resultat<> installer_menu(const shell::BarreDeMenus& barre) override;
+  void ajouter_gestionnaire_menu(shell::GestionnaireMenu gestionnaire) override;
+  void enregistrer_liens(shell::GestionnaireLiens gestionnaire) override;
+  void informer(const std::string& titre, const std::string& message) override;
+  std::future<bool> demander(shell::Question question) override;
+  void lire_presse_papiers(std::function<void(std::optional<std::string>)> suite) override;
+  void lancer_tache(std::function<void()> tache) override;
+  void sur_fil_principal(std::function<void()> travail) override;
+  [[noreturn]] void redemarrer() override;
+
+  // Registers managed state, as the description would before the build.
+  template <class T>
+  T& gerer(std::shared_ptr<T> valeur) {
+    T& ref = *valeur;
+    etats_.gerer(std::move(valeur));
+    return ref;
+  }
+
+  // The main window, when created.
+  FenetreDouble* fenetre() { return fenetre_.get(); }
+  // Fires the menu handlers and the deep-link handler.
+  void activer_menu(const std::string& id);
+  void ouvrir_liens(const std::vector<url::Url>& adresses);
+
+  std::vector<Operation> journal;
+  std::optional<shell::BarreDeMenus> menu;
+  std::vector<shell::Question> questions;
+  // The answer to the next questions; nullopt means the dialog cannot be shown.
+  std::optional<bool> reponse = false;
+  // What the clipboard holds; nullopt when it holds no plain text.
+  std::optional<std::string> presse_papiers;
+  // Tasks handed to lancer_tache, run by the test when it wants.
+  std::vector<std::function<void()>> taches;
+  // When set, creer_fenetre and installer_menu fail with this cause.
+  std::optional<std::string> echec_creation;
+
+ protected:
+  const shell::EtatsGeres& etats() const override { return etats_; }
+
+ private:
+  config::Contexte contexte_;
+  shell::ServeurLocal serveur_local_{.schema = "orvane-app", .servir = {}};
+  shell::EtatsGeres etats_;
+  std::unique_ptr<FenetreDouble> fenetre_;
+  std::vector<shell::GestionnaireMenu> gestionnaires_menu_;
+  shell::GestionnaireLiens gestionnaire_liens_;
+};
+
+}  // namespace orvane::test
