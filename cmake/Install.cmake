@@ -1,0 +1,30 @@
+# Installed layout: the bundle (the directory holding the executable, which an
+# update replaces as a whole) under lib/orvane, a launcher link in bin, the
+# desktop entry that registers orvane:// addresses, and the icons.
+include(GNUInstallDirs)
+
+set(ORVANE_BUNDLE_DIR "${CMAKE_INSTALL_LIBDIR}/orvane")
+set(ORVANE_BUNDLE_EXECUTABLE "${CMAKE_INSTALL_PREFIX}/${ORVANE_BUNDLE_DIR}/orvane")
+set(ORVANE_IDENTIFIER "com.orvane.mac")
+set(ORVANE_DESCRIPTION "Orvane pour ordinateur")
+set(ORVANE_DEEP_LINK_SCHEME "orvane")
+
+install(TARGETS orvane RUNTIME DESTINATION ${ORVANE_BUNDLE_DIR})
+
+configure_file(${PROJECT_SOURCE_DIR}/packaging/linux/com.orvane.mac.desktop.in
+  ${PROJECT_BINARY_DIR}/packaging/${ORVANE_IDENTIFIER}.desktop @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/${ORVANE_IDENTIFIER}.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+foreach(taille 32x32 128x128 256x256)
+  install(FILES ${PROJECT_SOURCE_DIR}/app/icons/${taille}.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${taille}/apps
+    RENAME ${ORVANE_IDENTIFIER}.png)
+endforeach()
+
+install(CODE "
+  file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+  file(CREATE_LINK \"../${ORVANE_BUNDLE_DIR}/orvane\"
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/orvane\" SYMBOLIC)
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/orvane\")
+")
