@@ -1,0 +1,62 @@
+#include "src/demarrage.hpp"
+
+#include <pthread.h>
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "src/etat.hpp"
+#include "src/fatal.hpp"
+#include "src/preparation.hpp"
+
+namespace orvane {
+
+namespace {
+
+constexpr std::size_t pile_de_construction = 8 * 1024 * 1024;
+
+struct Construction {
+  std::optional<config::Contexte> contexte;
+  std::string cause;
+};
+
+void* construire(void* donnees) {
+  auto& construction = *static_cast<Construction*>(donnees);
+  try {
+    construction.contexte = config::construire_contexte();
+  } catch (const std::exception& e) {
+    construction.cause = e.what();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+shell::DescriptionApplication decrire_application(std::vector<shell::Service> services) {
+  shell::DescriptionApplication description;
+  description.services = std::move(services);
+  description.etats.gerer(std::make_shared<Etat>());
+  description.preparation = preparer;
+  return description;
+}
+
+config::Contexte construire_contexte_sur_grande_pile() {
+  Construction construction;
+  constexpr std::string_view echec_du_fil = "unable to create thread with 8MiB stack";
+  pthread_attr_t attributs;
+  if (pthread_attr_init(&attributs) != 0) fatal(echec_du_fil);
+  pthread_t fil;
+  const bool cree = pthread_attr_setstacksize(&attributs, pile_de_construction) == 0 &&
+                    pthread_create(&fil, &attributs, construire, &construction) == 0;
+  pthread_attr_destroy(&attributs);
+  if (!cree) fatal(echec_du_fil);
+  pthread_join(fil, nullptr);
+  if (!construction.contexte) fatal("Orvane n'a pas pu démarrer: " + construction.cause);
+  return std::move(*construction.contexte);
+}
+
+void echec_du_demarrage(const shell::Erreur& erreur) { fatal("Orvane n'a pas pu démarrer: " + erreur.cause); }
+
+}  // namespace orvane

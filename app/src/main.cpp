@@ -1,0 +1,16 @@
+// Start-up: hand the shell its services, the shared record and the hooks,
+// build the context, then give the main thread to the event loop.
+
+#include "shell/plateforme.hpp"
+#include "shell/services.hpp"
+#include "src/demarrage.hpp"
+
+int main(int argc, char** argv) {
+  using namespace orvane;
+  shell::DescriptionApplication description =
+      decrire_application({shell::service_dialogues(), shell::service_liens_profonds()});
+  config::Contexte contexte = construire_contexte_sur_grande_pile();
+  auto application = shell::construire_application(std::move(description), std::move(contexte), argc, argv);
+  if (!application) echec_du_demarrage(application.erreur());
+  return application.valeur()->executer();
+}

@@ -1,0 +1,15 @@
+#include "systeme/langues.hpp"
+
+#include <glib.h>
+
+namespace orvane::systeme {
+
+// GLib reads LANGUAGE, LC_ALL, LC_MESSAGES and LANG in that order, the most
+// preferred entry first; it recomputes its list whenever they change.
+std::optional<std::string> premiere_langue_preferee() {
+  const gchar* const* noms = g_get_language_names();
+  if (noms == nullptr || noms[0] == nullptr) return std::nullopt;
+  return std::string(noms[0]);
+}
+
+}  // namespace orvane::systeme
