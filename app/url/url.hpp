@@ -49,18 +49,31 @@ class Url {
 
  private:
   struct Parts;
+  static constexpr std::uint32_t npos = UINT32_MAX;
   Url() = default;
+  // Serialises a record into href_ and the component offsets.
+  explicit Url(const Parts& parts);
+  void to_parts(Parts& parts) const;
+  std::string_view slice(std::uint32_t begin, std::uint32_t end) const {
+    return std::string_view(href_).substr(begin, end - begin);
+  }
+  std::uint32_t path_end() const;
+
+  // The serialisation, and the boundaries of each component inside it.
   std::string href_;
-  // Component boundaries inside href_ (implementation detail).
-  std::uint32_t scheme_end_ = 0;       // index of ":"
+  std::uint32_t scheme_end_ = 0;  // index of ":"
+  std::uint32_t username_start_ = 0;
   std::uint32_t username_end_ = 0;
+  std::uint32_t password_start_ = 0;
+  std::uint32_t password_end_ = 0;
   std::uint32_t host_start_ = 0;
   std::uint32_t host_end_ = 0;
   std::uint32_t pathname_start_ = 0;
-  std::uint32_t search_start_ = 0;     // npos-like (UINT32_MAX) when no query
-  std::uint32_t hash_start_ = 0;       // UINT32_MAX when no fragment
+  std::uint32_t search_start_ = npos;  // index of "?"
+  std::uint32_t hash_start_ = npos;    // index of "#"
   std::optional<std::uint16_t> port_;
   std::uint8_t host_kind_ = 0;
+  std::uint8_t scheme_type_ = 0;
   bool opaque_path_ = false;
   friend class Parser;
 };

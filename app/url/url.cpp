@@ -1,0 +1,127 @@
+// Component getters and the pathname, search and hash setters.
+
+#include "url/parser.hpp"
+
+namespace orvane::url {
+
+namespace detail {
+
+SchemeType scheme_type(std::string_view scheme) {
+  switch (scheme.size()) {
+    case 2:
+      if (scheme == "ws") return SchemeType::ws;
+      break;
+    case 3:
+      if (scheme == "wss") return SchemeType::wss;
+      if (scheme == "ftp") return SchemeType::ftp;
+      break;
+    case 4:
+      if (scheme == "http") return SchemeType::http;
+      if (scheme == "file") return SchemeType::file;
+      break;
+    case 5:
+      if (scheme == "https") return SchemeType::https;
+      break;
+    default:
+      break;
+  }
+  return SchemeType::other;
+}
+
+std::optional<std::uint16_t> default_port(SchemeType type) {
+  switch (type) {
+    case SchemeType::http:
+    case SchemeType::ws:
+      return 80;
+    case SchemeType::https:
+    case SchemeType::wss:
+      return 443;
+    case SchemeType::ftp:
+      return 21;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace detail
+
+const std::string& Url::href() const { return href_; }
+std::string_view Url::scheme() const { return slice(0, scheme_end_); }
+std::string Url::protocol() const { return std::string(slice(0, scheme_end_ + 1)); }
+std::string Url::username() const { return std::string(slice(username_start_, username_end_)); }
+std::string Url::password() const { return std::string(slice(password_start_, password_end_)); }
+bool Url::has_host() const { return static_cast<HostKind>(host_kind_) != HostKind::none; }
+std::string Url::hostname() const { return std::string(slice(host_start_, host_end_)); }
+std::optional<std::uint16_t> Url::port_number() const { return port_; }
+std::string Url::port() const { return port_ ? std::to_string(*port_) : std::string(); }
+std::string Url::pathname() const { return std::string(slice(pathname_start_, path_end())); }
+bool Url::has_opaque_path() const { return opaque_path_; }
+
+std::string Url::host() const {
+  std::string out = hostname();
+  if (port_) out.append(":").append(std::to_string(*port_));
+  return out;
+}
+
+std::optional<std::string> Url::query() const {
+  if (search_start_ == npos) return std::nullopt;
+  const std::uint32_t end = hash_start_ != npos ? hash_start_ : static_cast<std::uint32_t>(href_.size());
+  return std::string(slice(search_start_ + 1, end));
+}
+
+std::string Url::search() const {
+  const std::optional<std::string> q = query();
+  return q && !q->empty() ? "?" + *q : std::string();
+}
+
+std::optional<std::string> Url::fragment() const {
+  if (hash_start_ == npos) return std::nullopt;
+  return std::string(slice(hash_start_ + 1, static_cast<std::uint32_t>(href_.size())));
+}
+
+std::string Url::hash() const {
+  const std::optional<std::string> f = fragment();
+  return f && !f->empty() ? "#" + *f : std::string();
+}
+
+void Url::set_pathname(std::string_view value) {
+  if (opaque_path_) return;
+  Parts parts;
+  to_parts(parts);
+  parts.path.clear();
+  if (Parser::parse(value, nullptr, parts, Parser::State::path_start)) *this = Url(parts);
+}
+
+void Url::set_search(std::string_view value) {
+  Parts parts;
+  to_parts(parts);
+  if (value.empty()) {
+    parts.has_query = false;
+    parts.query.clear();
+  } else {
+    if (value.front() == '?') value.remove_prefix(1);
+    parts.has_query = true;
+    parts.query.clear();
+    if (!Parser::parse(value, nullptr, parts, Parser::State::query)) return;
+  }
+  *this = Url(parts);
+}
+
+void Url::set_hash(std::string_view value) {
+  Parts parts;
+  to_parts(parts);
+  if (value.empty()) {
+    parts.has_fragment = false;
+    parts.fragment.clear();
+  } else {
+    if (value.front() == '#') value.remove_prefix(1);
+    parts.has_fragment = true;
+    parts.fragment.clear();
+    if (!Parser::parse(value, nullptr, parts, Parser::State::fragment)) return;
+  }
+  *this = Url(parts);
+}
+
+bool operator==(const Url& a, const Url& b) { return a.href_ == b.href_; }
+
+}  // namespace orvane::url

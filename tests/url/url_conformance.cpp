@@ -1,0 +1,111 @@
+// Runs web-platform-tests URL data against the URL library: files in the
+// urltestdata format (parse with base, compare every component) or the
+// toascii format (a host inside an https URL). Prints each failure and ends
+// with "N passed, M failed".
+
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "url/url.hpp"
+
+namespace {
+
+using nlohmann::json;
+using orvane::url::Url;
+
+// The differences between what the case expects and what the parser gave.
+std::vector<std::string> check_parse(const json& c) {
+  std::vector<std::string> problems;
+  const std::string input = c.at("input");
+  std::optional<Url> url;
+  if (c.contains("base") && c["base"].is_string()) {
+    url = Url::parse(input, c["base"].get<std::string>());
+  } else {
+    url = Url::parse(input);
+  }
+  if (c.value("failure", false)) {
+    if (url) problems.push_back("parsed as " + url->href() + " but should fail");
+    return problems;
+  }
+  if (!url) {
+    problems.push_back("failed to parse");
+    return problems;
+  }
+  const auto expect = [&](const char* field, const std::string& actual) {
+    if (c.contains(field) && c[field].get<std::string>() != actual) {
+      problems.push_back(std::string(field) + " is \"" + actual + "\", expected \"" + c[field].get<std::string>() +
+                         "\"");
+    }
+  };
+  expect("href", url->href());
+  expect("protocol", url->protocol());
+  expect("username", url->username());
+  expect("password", url->password());
+  expect("host", url->host());
+  expect("hostname", url->hostname());
+  expect("port", url->port());
+  expect("pathname", url->pathname());
+  expect("search", url->search());
+  expect("hash", url->hash());
+  expect("origin", url->origin().serialize());
+  return problems;
+}
+
+std::vector<std::string> check_toascii(const json& c) {
+  std::vector<std::string> problems;
+  const std::string input = c.at("input");
+  const std::optional<Url> url = Url::parse("https://" + input + "/x");
+  if (c["output"].is_null()) {
+    if (url) problems.push_back("gave host " + url->host() + " but should fail");
+    return problems;
+  }
+  const std::string output = c["output"];
+  if (!url) {
+    problems.push_back("failed to parse");
+  } else if (url->host() != output || url->hostname() != output || url->pathname() != "/x" ||
+             url->href() != "https://" + output + "/x") {
+    problems.push_back("gave " + url->href() + ", expected host " + output);
+  }
+  return problems;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::cerr << "usage: url-conformance FILE...\n";
+    return 2;
+  }
+  long passed = 0, failed = 0;
+  for (int i = 1; i < argc; ++i) {
+    std::ifstream file(argv[i]);
+    json cases;
+    try {
+      cases = json::parse(file);
+    } catch (const json::exception& e) {
+      std::cerr << argv[i] << ": " << e.what() << "\n";
+      return 2;
+    }
+    for (const json& c : cases) {
+      if (!c.is_object()) continue;  // comments
+      const bool toascii = c.contains("output") && !c.contains("href") && !c.contains("failure");
+      const std::vector<std::string> problems = toascii ? check_toascii(c) : check_parse(c);
+      if (problems.empty()) {
+        ++passed;
+        continue;
+      }
+      ++failed;
+      std::ostringstream line;
+      line << argv[i] << ": " << json(c["input"]).dump();
+      if (c.contains("base") && c["base"].is_string()) line << " (base " << json(c["base"]).dump() << ")";
+      for (const std::string& p : problems) line << "; " << p;
+      std::cout << line.str() << "\n";
+    }
+  }
+  std::cout << passed << " passed, " << failed << " failed\n";
+  return failed > 0 ? 1 : 0;
+}
