@@ -1,0 +1,55 @@
+#include "src/liens.hpp"
+
+#include <string>
+
+#include "orvane/configuration.hpp"
+#include "src/site.hpp"
+#include "url/form.hpp"
+
+namespace orvane {
+
+namespace {
+
+// The start page, asked to forward to the target when it belongs to the site.
+url::Url adresse_vers(const url::Url* cible) {
+  url::Url adresse = adresse_de_depart();
+  if (cible != nullptr && du_site(*cible)) {
+    adresse.set_search(url::serialize_form({{"vers", cible->href()}}));
+  }
+  return adresse;
+}
+
+}  // namespace
+
+void aller(shell::Application& app, const url::Url* cible) {
+  shell::Fenetre* fenetre = app.trouver_fenetre("main");
+  if (fenetre == nullptr) return;
+  fenetre->naviguer(adresse_vers(cible)).ignorer();
+  fenetre->desminimiser().ignorer();
+  fenetre->montrer().ignorer();
+  fenetre->focaliser().ignorer();
+}
+
+std::optional<url::Url> page_du_lien(const url::Url& lien) {
+  if (lien.scheme() != configuration::schema_liens) return std::nullopt;
+  url::Url page = origine();
+  // The host reads as the first path segment: orvane://compte/securite is /compte/securite.
+  std::string chemin = (lien.has_host() ? lien.hostname() : std::string()) + lien.pathname();
+  const auto debut = chemin.find_first_not_of('/');
+  chemin.erase(0, debut == std::string::npos ? chemin.size() : debut);
+  page.set_pathname("/" + chemin);
+  const std::optional<std::string> requete = lien.query();
+  page.set_search(requete ? "?" + *requete : std::string());
+  return page;
+}
+
+void ouvrir_liens(shell::Application& app, const std::vector<url::Url>& liens) {
+  for (const url::Url& lien : liens) {
+    if (auto page = page_du_lien(lien)) {
+      aller(app, &*page);
+      return;
+    }
+  }
+}
+
+}  // namespace orvane

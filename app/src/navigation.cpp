@@ -1,0 +1,119 @@
+#include "src/navigation.hpp"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "orvane/configuration.hpp"
+#include "src/etat.hpp"
+#include "src/site.hpp"
+#include "systeme/ouvrir.hpp"
+#include "url/form.hpp"
+
+namespace orvane {
+
+namespace {
+
+// A host strictly below the domain: it ends in "." followed by the domain.
+bool sous_domaine(std::string_view hote, std::string_view domaine) {
+  return hote.size() > domaine.size() && hote.ends_with(domaine) &&
+         hote[hote.size() - domaine.size() - 1] == '.';
+}
+
+bool hote_de_connexion(std::string_view hote) {
+  namespace cfg = configuration;
+  return std::ranges::find(cfg::hotes_connexion_exacts, hote) != cfg::hotes_connexion_exacts.end() ||
+         sous_domaine(hote, cfg::suffixe_connexion) || hote.starts_with(cfg::prefixe_connexion);
+}
+
+}  // namespace
+
+bool demande_de_connexion(const url::Url& adresse) {
+  if (adresse.scheme() != "https") return false;
+  const std::string hote = adresse.hostname();
+  if (hote != configuration::hote_authentification &&
+      !sous_domaine(hote, configuration::domaine_authentification)) {
+    return false;
+  }
+  if (adresse.pathname() != "/auth/v1/authorize") return false;
+  const auto requete = adresse.query();
+  if (!requete) return false;
+  const url::FormPairs paires = url::parse_form(*requete);
+  return std::ranges::any_of(paires, [](const auto& paire) { return paire.first == "code_challenge"; });
+}
+
+DecisionNavigation decider_navigation(const url::Url& adresse) {
+  const std::string_view schema = adresse.scheme();
+  if (schema == "https" && demande_de_connexion(adresse)) return {.autoriser = false, .ouvrir_dehors = true};
+  if (schema == "http" || schema == "https" || schema == "blob" || schema == "data" || schema == "about" ||
+      schema == schema_local) {
+    return {.autoriser = true};
+  }
+  if (schema == "mailto") return {.autoriser = false, .ouvrir_dehors = true};
+  return {};
+}
+
+bool filtrer_navigation(const url::Url& adresse) {
+  const DecisionNavigation decision = decider_navigation(adresse);
+  if (decision.ouvrir_dehors) ouvrir_dehors(adresse);
+  return decision.autoriser;
+}
+
+shell::ReponseNouvelleFenetre nouvelle_fenetre(shell::Application& app, const url::Url& adresse) {
+  if (du_site(adresse)) {
+    if (shell::Fenetre* fenetre = app.trouver_fenetre("main")) fenetre->naviguer(adresse).ignorer();
+  } else {
+    ouvrir_dehors(adresse);
+  }
+  return shell::ReponseNouvelleFenetre::refuser;
+}
+
+bool reste_dans_la_fenetre(const url::Url& adresse) {
+  if (du_site(adresse)) return true;
+  const std::string_view schema = adresse.scheme();
+  if (schema == schema_local || schema == "about") return true;
+  const std::string hote = adresse.hostname();
+  // The http form of the local origin.
+  if (schema == "http" && hote == std::string(schema_local) + ".localhost") return true;
+  return schema == "https" && hote_de_connexion(hote);
+}
+
+void chargement_page(shell::Application& app, shell::Fenetre& fenetre, const url::Url& adresse,
+                     shell::PhaseChargement phase) {
+  Etat& etat = app.etat<Etat>();
+  if (reste_dans_la_fenetre(adresse)) {
+    // Local pages and sign-in pages stay but are never a page to come back to.
+    if (phase == shell::PhaseChargement::termine && du_site(adresse)) {
+      *etat.derniere_page_du_site.verrouiller() = adresse;
+    }
+    return;
+  }
+  // Both phases of one load, or one address reached twice, open it once.
+  auto dernier_lien = etat.dernier_lien_dehors.verrouiller();
+  if (!dernier_lien->has_value() || (*dernier_lien)->href() != adresse.href()) ouvrir_dehors(adresse);
+  *dernier_lien = adresse;
+  const url::Url retour = [&] {
+    auto page = etat.derniere_page_du_site.verrouiller();
+    return page->has_value() ? **page : adresse_de_depart();
+  }();
+  fenetre.naviguer(retour).ignorer();
+}
+
+void ouvrir_dehors(const url::Url& adresse) {
+  const std::string_view schema = adresse.scheme();
+  if (schema != "http" && schema != "https" && schema != "mailto") return;
+  systeme::ouvrir_adresse(adresse.href());
+}
+
+void attacher_navigation(shell::Application& app, shell::DescriptionFenetre& description) {
+  description.filtre_navigation = filtrer_navigation;
+  description.nouvelle_fenetre = [&app](const url::Url& adresse, const shell::CaracteristiquesFenetre&) {
+    return nouvelle_fenetre(app, adresse);
+  };
+  description.chargement_page = [&app](shell::Fenetre& fenetre, const url::Url& adresse,
+                                       shell::PhaseChargement phase) {
+    chargement_page(app, fenetre, adresse, phase);
+  };
+}
+
+}  // namespace orvane

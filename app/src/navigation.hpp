@@ -1,0 +1,47 @@
+#pragma once
+
+#include "shell/shell.hpp"
+#include "url/url.hpp"
+
+namespace orvane {
+
+// What the navigation filter does with an address.
+struct DecisionNavigation {
+  bool autoriser = false;
+  bool ouvrir_dehors = false;
+  friend bool operator==(const DecisionNavigation&, const DecisionNavigation&) = default;
+};
+
+// A sign-in request of the authentication service: https, a host of the
+// service, the authorize path and a query pair named code_challenge.
+bool demande_de_connexion(const url::Url& adresse);
+
+// The filter's decision, by scheme.
+DecisionNavigation decider_navigation(const url::Url& adresse);
+
+// The navigation filter: hands the address outside when the decision says so
+// and answers whether the navigation may proceed.
+bool filtrer_navigation(const url::Url& adresse);
+
+// Never creates a window: site addresses load in the main window, others go
+// outside.
+shell::ReponseNouvelleFenetre nouvelle_fenetre(shell::Application& app, const url::Url& adresse);
+
+// Whether a main-frame page may stay in the window: the site, the local pages,
+// and the sign-in pages of the identity providers.
+bool reste_dans_la_fenetre(const url::Url& adresse);
+
+// The page-load handler: remembers the last site page that finished loading,
+// and sends a page that leaves outside and the window back.
+void chargement_page(shell::Application& app, shell::Fenetre& fenetre, const url::Url& adresse,
+                     shell::PhaseChargement phase);
+
+// Hands an http, https or mailto address to the system's default handler;
+// drops any other. Never fails for the caller.
+void ouvrir_dehors(const url::Url& adresse);
+
+// Attaches the filter, the new-window handler and the page-load handler to the
+// main window's description.
+void attacher_navigation(shell::Application& app, shell::DescriptionFenetre& description);
+
+}  // namespace orvane

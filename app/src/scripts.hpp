@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "shell/shell.hpp"
+#include "systeme/horloge.hpp"
+
+namespace orvane {
+
+// Defines the frozen information object orvaneMac (version, site, retour)
+// before a main-frame document's own scripts run.
+std::string script_initial();
+
+// The stale-page check for a site whose origin serialises as `site`: reloads
+// the page when a script that the server now announces is not loaded.
+std::string script_de_verification(std::string_view site);
+
+using Horloge = std::function<systeme::Instant()>;
+
+// The focus handler: after at least a minute without focus (sleep not
+// counted), a gain of focus runs the stale-page check in the main window.
+shell::GestionnaireEvenementFenetre gestionnaire_focus(Horloge horloge = systeme::maintenant_sans_veille);
+
+}  // namespace orvane

@@ -1,0 +1,55 @@
+#include "support/xdg_open_enregistreur.hpp"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace orvane::test {
+
+XdgOpenEnregistreur::XdgOpenEnregistreur() {
+  std::string modele = (std::filesystem::temp_directory_path() / "xdg-open-XXXXXX").string();
+  dossier_ = mkdtemp(modele.data());
+  const auto script = dossier_ / "xdg-open";
+  // One line per call, each argument followed by the unit separator.
+  std::ofstream(script) << "#!/bin/sh\n"
+                        << "for a in \"$@\"; do printf '%s\\037' \"$a\"; done >> '" << (dossier_ / "journal").string()
+                        << "'\n"
+                        << "printf '\\n' >> '" << (dossier_ / "journal").string() << "'\n";
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  const char* path = getenv("PATH");
+  ancien_path_ = path ? path : "/usr/bin:/bin";
+  setenv("PATH", (dossier_.string() + ":" + ancien_path_).c_str(), 1);
+}
+
+XdgOpenEnregistreur::~XdgOpenEnregistreur() {
+  setenv("PATH", ancien_path_.c_str(), 1);
+  std::error_code erreur;
+  std::filesystem::remove_all(dossier_, erreur);
+}
+
+std::vector<std::vector<std::string>> XdgOpenEnregistreur::appels() const {
+  std::vector<std::vector<std::string>> appels;
+  std::ifstream journal(dossier_ / "journal");
+  std::string ligne;
+  while (std::getline(journal, ligne)) {
+    std::vector<std::string> arguments;
+    std::istringstream morceaux(ligne);
+    std::string argument;
+    while (std::getline(morceaux, argument, '\037')) arguments.push_back(argument);
+    appels.push_back(std::move(arguments));
+  }
+  return appels;
+}
+
+std::vector<std::string> XdgOpenEnregistreur::adresses() const {
+  std::vector<std::string> adresses;
+  for (const auto& arguments : appels()) {
+    EXPECT_EQ(arguments.size(), 1u);
+    if (!arguments.empty()) adresses.push_back(arguments.front());
+  }
+  return adresses;
+}
+
+}  // namespace orvane::test

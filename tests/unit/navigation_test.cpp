@@ -1,0 +1,247 @@
+#include "src/navigation.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "orvane/configuration.hpp"
+#include "src/etat.hpp"
+#include "src/site.hpp"
+#include "support/shell_double.hpp"
+#include "support/xdg_open_enregistreur.hpp"
+#include "systeme/ouvrir.hpp"
+
+namespace orvane {
+namespace {
+
+using shell::PhaseChargement;
+using test::Operation;
+
+// Test addresses are written against the build's settings: {site} is the site
+// origin, {auth} the authentication host, {domaine} its parent domain.
+std::string adresse(std::string modele) {
+  const std::pair<std::string, std::string> marques[] = {
+      {"{site}", origine().origin().serialize()},
+      {"{hote}", origine().hostname()},
+      {"{auth}", std::string(configuration::hote_authentification)},
+      {"{domaine}", std::string(configuration::domaine_authentification)},
+  };
+  for (const auto& [marque, valeur] : marques) {
+    for (auto p = modele.find(marque); p != std::string::npos; p = modele.find(marque)) {
+      modele.replace(p, marque.size(), valeur);
+    }
+  }
+  return modele;
+}
+
+url::Url u(const std::string& modele) {
+  auto parsee = url::Url::parse(adresse(modele));
+  if (!parsee) ADD_FAILURE() << "does not parse: " << modele;
+  return parsee ? *parsee : *url::Url::parse("about:blank");
+}
+
+TEST(FiltreNavigation, DecideParSchema) {
+  struct Cas {
+    std::string adresse;
+    bool autoriser;
+    bool dehors;
+  };
+  const Cas cas[] = {
+      {"http://exemple.com/page", true, false},
+      {"https://exemple.com/page", true, false},
+      {"{site}/compte", true, false},
+      {"https://{auth}/auth/v1/authorize?provider=google&code_challenge=abc&x=1", false, true},
+      {"https://{auth}/auth/v1/authorize?code_challenge", false, true},
+      {"https://{auth}/auth/v1/authorize?&&code%5Fchallenge=abc", false, true},
+      {"https://autre.{domaine}/auth/v1/authorize?code_challenge=abc", false, true},
+      {"https://{auth}/auth/v1/authorize?code_challenge_method=S256", true, false},
+      {"https://{auth}/auth/v1/authorize?code+challenge=abc", true, false},
+      {"https://{auth}/auth/v1/authorize", true, false},
+      {"https://{auth}/auth/v1/authorize/?code_challenge=abc", true, false},
+      {"https://{auth}/AUTH/v1/authorize?code_challenge=abc", true, false},
+      {"https://{domaine}/auth/v1/authorize?code_challenge=abc", true, false},
+      {"https://x{domaine}/auth/v1/authorize?code_challenge=abc", true, false},
+      {"http://{auth}/auth/v1/authorize?code_challenge=abc", true, false},
+      {"blob:{site}/0b7c", true, false},
+      {"data:text/html,bonjour", true, false},
+      {"about:blank", true, false},
+      {"orvane-app://localhost/index.html", true, false},
+      {"mailto:equipe@exemple.com?subject=Bonjour", false, true},
+      {"file:///etc/passwd", false, false},
+      {"tel:+33123456789", false, false},
+      {"sms:+33123456789", false, false},
+      {"ftp://exemple.com/f", false, false},
+      {"orvane://compte", false, false},
+      {"javascript:alert(1)", false, false},
+  };
+  for (const auto& [texte, autoriser, dehors] : cas) {
+    test::XdgOpenEnregistreur ouvreur;
+    const url::Url a = u(texte);
+    EXPECT_EQ(filtrer_navigation(a), autoriser) << texte;
+    EXPECT_EQ(ouvreur.adresses(), dehors ? std::vector<std::string>{a.href()} : std::vector<std::string>{})
+        << texte;
+  }
+}
+
+TEST(ResteDansLaFenetre, SiteLocalEtConnexion) {
+  const std::pair<std::string, bool> cas[] = {
+      {"{site}/a?b#c", true},
+      {"https://www.{hote}/a", true},
+      {"blob:{site}/0b7c", true},
+      {"orvane-app://localhost/accueil.html", true},
+      {"about:blank", true},
+      {"http://orvane-app.localhost/index.html", true},
+      {"https://orvane-app.localhost/index.html", false},
+      {"https://{auth}/auth/v1/authorize?provider=google", true},
+      {"https://autre.{domaine}/auth/v1/authorize?provider=google", false},
+      {"https://google.com/", true},
+      {"https://mail.google.com/", true},
+      {"https://accounts.google.fr/signin", true},
+      {"https://accounts.youtube.com/", true},
+      {"https://appleid.apple.com/auth", true},
+      {"https://xgoogle.com/", false},
+      {"http://accounts.google.com/", false},
+      {"https://exemple.com/", false},
+      {"http://{hote}/", false},
+      {"data:text/html,x", false},
+      {"blob:https://exemple.com/0b7c", false},
+  };
+  for (const auto& [texte, reste] : cas) EXPECT_EQ(reste_dans_la_fenetre(u(texte)), reste) << texte;
+}
+
+class ChargementPage : public ::testing::Test {
+ protected:
+  ChargementPage() : etat(app.gerer(std::make_shared<Etat>())) {
+    shell::DescriptionFenetre description{.label = "main"};
+    attacher_navigation(app, description);
+    fenetre = static_cast<test::FenetreDouble*>(app.creer_fenetre(std::move(description)).valeur());
+    app.journal.clear();
+  }
+
+  void charger(const std::string& modele, PhaseChargement phase) { fenetre->charger(u(modele), phase); }
+  // The addresses the window was sent back to.
+  std::vector<std::string> retours() const {
+    std::vector<std::string> adresses;
+    for (const auto& op : app.journal) {
+      if (op.nom == "naviguer") adresses.push_back(op.argument);
+    }
+    return adresses;
+  }
+
+  test::XdgOpenEnregistreur ouvreur;
+  test::ApplicationDouble app;
+  Etat& etat;
+  test::FenetreDouble* fenetre = nullptr;
+  const std::string depart = adresse_de_depart().href();
+};
+
+TEST_F(ChargementPage, LienDehorsOuvertUneFoisEtFenetreRamenee) {
+  // Before any site page has finished, the window goes back to the start page.
+  charger("https://exemple.com/a", PhaseChargement::commence);
+  charger("https://exemple.com/a", PhaseChargement::termine);
+  EXPECT_EQ(ouvreur.adresses(), std::vector<std::string>{"https://exemple.com/a"});
+  EXPECT_EQ(retours(), (std::vector<std::string>{depart, depart}));
+
+  charger("{site}/compte", PhaseChargement::commence);
+  charger("{site}/compte", PhaseChargement::termine);
+  charger("https://exemple.com/a", PhaseChargement::commence);
+  EXPECT_EQ(ouvreur.adresses().size(), 1u) << "the same address twice in a row opens once";
+  EXPECT_EQ(retours().back(), adresse("{site}/compte"));
+
+  charger("http://autre.exemple/", PhaseChargement::commence);
+  charger("https://exemple.com/a", PhaseChargement::commence);
+  EXPECT_EQ(ouvreur.adresses(), (std::vector<std::string>{"https://exemple.com/a", "http://autre.exemple/",
+                                                         "https://exemple.com/a"}));
+}
+
+TEST_F(ChargementPage, DataDansLeCadrePrincipal) {
+  charger("data:text/html,bonjour", PhaseChargement::commence);
+  EXPECT_TRUE(ouvreur.appels().empty());
+  ASSERT_TRUE(etat.dernier_lien_dehors.verrouiller()->has_value());
+  EXPECT_EQ((*etat.dernier_lien_dehors.verrouiller())->href(), "data:text/html,bonjour");
+  EXPECT_EQ(retours(), std::vector<std::string>{depart});
+}
+
+TEST_F(ChargementPage, SeuleLaPageDuSiteTermineeEstRetenue) {
+  // A redirect: the page is remembered under the final address reported.
+  charger("{site}/depart", PhaseChargement::commence);
+  charger("{site}/arrivee?x=1", PhaseChargement::termine);
+  charger("orvane-app://localhost/index.html", PhaseChargement::termine);
+  charger("https://accounts.google.com/signin", PhaseChargement::termine);
+  charger("https://{auth}/auth/v1/authorize?provider=google", PhaseChargement::termine);
+  charger("{site}/ailleurs", PhaseChargement::commence);
+  ASSERT_TRUE(etat.derniere_page_du_site.verrouiller()->has_value());
+  EXPECT_EQ((*etat.derniere_page_du_site.verrouiller())->href(), adresse("{site}/arrivee?x=1"));
+
+  charger("blob:{site}/0b7c", PhaseChargement::termine);
+  EXPECT_EQ((*etat.derniere_page_du_site.verrouiller())->href(), adresse("blob:{site}/0b7c"));
+  EXPECT_TRUE(app.journal.empty());
+  EXPECT_TRUE(ouvreur.appels().empty());
+}
+
+TEST_F(ChargementPage, ErreurDeNavigationIgnoree) {
+  fenetre->echec = "refus";
+  charger("https://exemple.com/", PhaseChargement::commence);
+  charger("https://exemple.com/", PhaseChargement::termine);
+  EXPECT_EQ(retours().size(), 2u);
+  EXPECT_EQ(ouvreur.adresses().size(), 1u);
+}
+
+TEST_F(ChargementPage, NouvelleFenetreToujoursRefusee) {
+  struct Cas {
+    std::string adresse;
+    bool dans_la_fenetre;
+    bool dehors;
+  };
+  const Cas cas[] = {
+      {"{site}/article?id=3", true, false},
+      {"https://www.{hote}/", true, false},
+      {"https://exemple.com/", false, true},
+      {"http://exemple.com/", false, true},
+      {"mailto:a@exemple.com", false, true},
+      {"tel:+33123456789", false, false},
+      {"file:///etc/passwd", false, false},
+      {"orvane://x", false, false},
+  };
+  for (const auto& [texte, dans_la_fenetre, dehors] : cas) {
+    test::XdgOpenEnregistreur ouvreur_local;
+    app.journal.clear();
+    const url::Url a = u(texte);
+    EXPECT_EQ(fenetre->nouvelle_fenetre(a), shell::ReponseNouvelleFenetre::refuser) << texte;
+    EXPECT_EQ(app.journal, dans_la_fenetre ? std::vector<Operation>{{"naviguer", a.href()}}
+                                           : std::vector<Operation>{})
+        << texte;
+    EXPECT_EQ(ouvreur_local.adresses(), dehors ? std::vector<std::string>{a.href()} : std::vector<std::string>{})
+        << texte;
+  }
+}
+
+TEST(NouvelleFenetre, SansFenetrePrincipaleLAdresseDuSiteEstAbandonnee) {
+  test::XdgOpenEnregistreur ouvreur;
+  test::ApplicationDouble app;
+  EXPECT_EQ(nouvelle_fenetre(app, u("{site}/a")), shell::ReponseNouvelleFenetre::refuser);
+  EXPECT_TRUE(app.journal.empty());
+  EXPECT_TRUE(ouvreur.appels().empty());
+}
+
+TEST(OuvrirDehors, UnSeulArgumentQuiNeLanceRien) {
+  test::XdgOpenEnregistreur ouvreur;
+  const auto temoin = ouvreur.dossier() / "temoin";
+  const url::Url a = u("https://exemple.com/?q=$(touch " + temoin.string() + ");`touch " + temoin.string() +
+                       "`&r='\"|x>y");
+  ouvrir_dehors(a);
+  ouvrir_dehors(u("javascript:alert(1)"));
+  ouvrir_dehors(u("file:///etc/passwd"));
+  EXPECT_EQ(ouvreur.adresses(), std::vector<std::string>{a.href()});
+  EXPECT_FALSE(std::filesystem::exists(temoin));
+
+  // Whatever a caller passes, an option-like argument never reaches the handler.
+  systeme::ouvrir_adresse("--help");
+  systeme::ouvrir_adresse("");
+  EXPECT_EQ(ouvreur.appels().size(), 1u);
+}
+
+}  // namespace
+}  // namespace orvane
