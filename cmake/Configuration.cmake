@@ -1,6 +1,8 @@
 # Build-time configuration of Orvane. Everything the program knows about the
 # site it wraps is fixed here; nothing is read at run time.
 
+set(ORVANE_VERSION "${PROJECT_VERSION}" CACHE STRING
+  "Version the program reports and compares updates against (a publisher sets the next one)")
 set(ORVANE_SITE_ORIGIN "https://orvane.fr" CACHE STRING
   "Origin of the site Orvane shows: https, a host, an optional port, no path")
 set(ORVANE_AUTH_HOST "orvane.identite.net" CACHE STRING
