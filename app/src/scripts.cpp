@@ -17,7 +17,9 @@ constexpr std::string_view texte_verification =
 constexpr std::string_view marque_origine = "__ORIGINE__";
 constexpr auto absence_minimale = std::chrono::seconds(60);
 
-std::string site_serialise() { return origine().origin().serialize(); }
+std::string site_serialise() {
+  return origine().origin().serialize();
+}
 
 }  // namespace
 
@@ -44,7 +46,8 @@ std::string script_de_verification(std::string_view site) {
 shell::GestionnaireEvenementFenetre gestionnaire_focus(Horloge horloge) {
   return [horloge = std::move(horloge)](shell::Application& app, shell::Fenetre&,
                                         shell::EvenementFenetre evenement) {
-    if (evenement != shell::EvenementFenetre::focus_perdu && evenement != shell::EvenementFenetre::focus_gagne) {
+    if (evenement != shell::EvenementFenetre::focus_perdu &&
+        evenement != shell::EvenementFenetre::focus_gagne) {
       return;
     }
     auto perte = app.etat<Etat>().perte_du_focus.verrouiller();

@@ -16,7 +16,7 @@ shell::GestionnaireTelechargement gestionnaire_telechargement(shell::Application
   // The destination recorded at the request is the one shown, not the path
   // the shell reports at the end.
   gestionnaire.termine = [&app, montrer = std::move(montrer)](shell::Fenetre&,
-                                                             const shell::TelechargementTermine& fin) {
+                                                              const shell::TelechargementTermine& fin) {
     auto destination = app.etat<Etat>().destination_du_telechargement.verrouiller();
     const auto chemin = std::exchange(*destination, std::nullopt);
     if (!chemin || !fin.reussi) return;

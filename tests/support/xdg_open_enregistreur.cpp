@@ -14,8 +14,8 @@ XdgOpenEnregistreur::XdgOpenEnregistreur() {
   const auto script = dossier_ / "xdg-open";
   // One line per call, each argument followed by the unit separator.
   std::ofstream(script) << "#!/bin/sh\n"
-                        << "for a in \"$@\"; do printf '%s\\037' \"$a\"; done >> '" << (dossier_ / "journal").string()
-                        << "'\n"
+                        << "for a in \"$@\"; do printf '%s\\037' \"$a\"; done >> '"
+                        << (dossier_ / "journal").string() << "'\n"
                         << "printf '\\n' >> '" << (dossier_ / "journal").string() << "'\n";
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
   const char* path = getenv("PATH");

@@ -11,6 +11,13 @@
 namespace orvane {
 namespace {
 
+// A description of the main window with no hooks.
+shell::DescriptionFenetre fenetre_principale() {
+  shell::DescriptionFenetre description;
+  description.label = "main";
+  return description;
+}
+
 using test::Operation;
 
 url::Url u(std::string_view texte) {
@@ -19,12 +26,14 @@ url::Url u(std::string_view texte) {
   return adresse ? *adresse : *url::Url::parse("about:blank");
 }
 
-std::string site() { return origine().origin().serialize(); }
+std::string site() {
+  return origine().origin().serialize();
+}
 
 class Aller : public ::testing::Test {
  protected:
   Aller() {
-    app.creer_fenetre({.label = "main"}).ignorer();
+    (void)app.creer_fenetre(fenetre_principale());
     app.journal.clear();
   }
   std::vector<Operation> attendu(const std::string& adresse) {
@@ -94,7 +103,7 @@ TEST(PageDuLien, HoteEtCheminDeviennentLeCheminDuSite) {
 
 TEST(OuvrirLiens, SeulLePremierLienDuSchemaEstOuvert) {
   test::ApplicationDouble app;
-  app.creer_fenetre({.label = "main"}).ignorer();
+  (void)app.creer_fenetre(fenetre_principale());
   const std::string depart = adresse_de_depart().href();
   const auto naviguer = [&](std::vector<url::Url> liens) {
     app.journal.clear();

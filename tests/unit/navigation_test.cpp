@@ -16,6 +16,13 @@
 namespace orvane {
 namespace {
 
+// A description of the main window with no hooks.
+shell::DescriptionFenetre fenetre_principale() {
+  shell::DescriptionFenetre description;
+  description.label = "main";
+  return description;
+}
+
 using shell::PhaseChargement;
 using test::Operation;
 
@@ -80,7 +87,7 @@ TEST(FiltreNavigation, DecideParSchema) {
     test::XdgOpenEnregistreur ouvreur;
     const url::Url a = u(texte);
     EXPECT_EQ(filtrer_navigation(a), autoriser) << texte;
-    EXPECT_EQ(ouvreur.adresses(), dehors ? std::vector<std::string>{a.href()} : std::vector<std::string>{})
+    EXPECT_EQ(ouvreur.adresses(), (dehors ? std::vector<std::string>{a.href()} : std::vector<std::string>{}))
         << texte;
   }
 }
@@ -114,7 +121,7 @@ TEST(ResteDansLaFenetre, SiteLocalEtConnexion) {
 class ChargementPage : public ::testing::Test {
  protected:
   ChargementPage() : etat(app.gerer(std::make_shared<Etat>())) {
-    shell::DescriptionFenetre description{.label = "main"};
+    shell::DescriptionFenetre description = fenetre_principale();
     attacher_navigation(app, description);
     fenetre = static_cast<test::FenetreDouble*>(app.creer_fenetre(std::move(description)).valeur());
     app.journal.clear();
@@ -153,7 +160,7 @@ TEST_F(ChargementPage, LienDehorsOuvertUneFoisEtFenetreRamenee) {
   charger("http://autre.exemple/", PhaseChargement::commence);
   charger("https://exemple.com/a", PhaseChargement::commence);
   EXPECT_EQ(ouvreur.adresses(), (std::vector<std::string>{"https://exemple.com/a", "http://autre.exemple/",
-                                                         "https://exemple.com/a"}));
+                                                          "https://exemple.com/a"}));
 }
 
 TEST_F(ChargementPage, DataDansLeCadrePrincipal) {
@@ -196,24 +203,21 @@ TEST_F(ChargementPage, NouvelleFenetreToujoursRefusee) {
     bool dehors;
   };
   const Cas cas[] = {
-      {"{site}/article?id=3", true, false},
-      {"https://www.{hote}/", true, false},
-      {"https://exemple.com/", false, true},
-      {"http://exemple.com/", false, true},
-      {"mailto:a@exemple.com", false, true},
-      {"tel:+33123456789", false, false},
-      {"file:///etc/passwd", false, false},
-      {"orvane://x", false, false},
+      {"{site}/article?id=3", true, false},  {"https://www.{hote}/", true, false},
+      {"https://exemple.com/", false, true}, {"http://exemple.com/", false, true},
+      {"mailto:a@exemple.com", false, true}, {"tel:+33123456789", false, false},
+      {"file:///etc/passwd", false, false},  {"orvane://x", false, false},
   };
   for (const auto& [texte, dans_la_fenetre, dehors] : cas) {
     test::XdgOpenEnregistreur ouvreur_local;
     app.journal.clear();
     const url::Url a = u(texte);
     EXPECT_EQ(fenetre->nouvelle_fenetre(a), shell::ReponseNouvelleFenetre::refuser) << texte;
-    EXPECT_EQ(app.journal, dans_la_fenetre ? std::vector<Operation>{{"naviguer", a.href()}}
-                                           : std::vector<Operation>{})
+    EXPECT_EQ(app.journal,
+              (dans_la_fenetre ? std::vector<Operation>{{"naviguer", a.href()}} : std::vector<Operation>{}))
         << texte;
-    EXPECT_EQ(ouvreur_local.adresses(), dehors ? std::vector<std::string>{a.href()} : std::vector<std::string>{})
+    EXPECT_EQ(ouvreur_local.adresses(),
+              (dehors ? std::vector<std::string>{a.href()} : std::vector<std::string>{}))
         << texte;
   }
 }
@@ -229,8 +233,8 @@ TEST(NouvelleFenetre, SansFenetrePrincipaleLAdresseDuSiteEstAbandonnee) {
 TEST(OuvrirDehors, UnSeulArgumentQuiNeLanceRien) {
   test::XdgOpenEnregistreur ouvreur;
   const auto temoin = ouvreur.dossier() / "temoin";
-  const url::Url a = u("https://exemple.com/?q=$(touch " + temoin.string() + ");`touch " + temoin.string() +
-                       "`&r='\"|x>y");
+  const url::Url a =
+      u("https://exemple.com/?q=$(touch " + temoin.string() + ");`touch " + temoin.string() + "`&r='\"|x>y");
   ouvrir_dehors(a);
   ouvrir_dehors(u("javascript:alert(1)"));
   ouvrir_dehors(u("file:///etc/passwd"));

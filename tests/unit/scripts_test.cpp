@@ -14,10 +14,19 @@
 namespace orvane {
 namespace {
 
+// A description of the main window with no hooks.
+shell::DescriptionFenetre fenetre_principale() {
+  shell::DescriptionFenetre description;
+  description.label = "main";
+  return description;
+}
+
 using shell::EvenementFenetre;
 using std::chrono::seconds;
 
-std::string site() { return origine().origin().serialize(); }
+std::string site() {
+  return origine().origin().serialize();
+}
 
 TEST(ScriptInitial, DefinitOrvaneMac) {
   EXPECT_EQ(script_initial(),
@@ -35,7 +44,7 @@ TEST(ScriptDeVerification, OrigineRemplacee) {
 class Focus : public ::testing::Test {
  protected:
   Focus() : etat(app.gerer(std::make_shared<Etat>())) {
-    app.creer_fenetre({.label = "main"}).ignorer();
+    (void)app.creer_fenetre(fenetre_principale());
     app.journal.clear();
   }
   // Sends the event at the given time (seconds on the uptime clock).
@@ -95,7 +104,9 @@ TEST(FocusSansFenetre, NeFaitRien) {
   Etat& etat = app.gerer(std::make_shared<Etat>());
   systeme::Instant maintenant{};
   auto gestionnaire = gestionnaire_focus([&] { return maintenant; });
-  test::FenetreDouble autre({.label = "autre"}, app.journal);
+  shell::DescriptionFenetre description;
+  description.label = "autre";
+  test::FenetreDouble autre(description, app.journal);
   gestionnaire(app, autre, EvenementFenetre::focus_perdu);
   maintenant = seconds(120);
   gestionnaire(app, autre, EvenementFenetre::focus_gagne);

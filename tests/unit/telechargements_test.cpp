@@ -16,6 +16,13 @@
 namespace orvane {
 namespace {
 
+// A description of the main window with no hooks.
+shell::DescriptionFenetre fenetre_principale() {
+  shell::DescriptionFenetre description;
+  description.label = "main";
+  return description;
+}
+
 namespace fs = std::filesystem;
 
 class Telechargements : public ::testing::Test {
@@ -23,7 +30,7 @@ class Telechargements : public ::testing::Test {
   Telechargements() : etat(app.gerer(std::make_shared<Etat>())) {
     std::string modele = (fs::temp_directory_path() / "telechargements-XXXXXX").string();
     dossier = fs::canonical(mkdtemp(modele.data()));
-    fenetre = static_cast<test::FenetreDouble*>(app.creer_fenetre({.label = "main"}).valeur());
+    fenetre = static_cast<test::FenetreDouble*>(app.creer_fenetre(fenetre_principale()).valeur());
   }
   ~Telechargements() override { fs::remove_all(dossier); }
 
@@ -110,8 +117,10 @@ TEST_F(Telechargements, SansGestionnaireDeFichiersLeDossierEstOuvert) {
   setenv("XDG_RUNTIME_DIR", dossier.c_str(), 1);
   systeme::montrer_le_fichier(sous_dossier / "f.txt");
   for (const auto& [nom, valeur] : anciennes) {
-    if (valeur) setenv(nom.c_str(), valeur->c_str(), 1);
-    else unsetenv(nom.c_str());
+    if (valeur)
+      setenv(nom.c_str(), valeur->c_str(), 1);
+    else
+      unsetenv(nom.c_str());
   }
   EXPECT_EQ(ouvreur.adresses(), std::vector<std::string>{"file://" + dossier.string() + "/d%FF%20e%2541"});
 }
