@@ -10,6 +10,7 @@
 #include "src/etat.hpp"
 #include "src/fatal.hpp"
 #include "src/preparation.hpp"
+#include "src/scripts.hpp"
 
 namespace orvane {
 
@@ -39,6 +40,7 @@ shell::DescriptionApplication decrire_application(std::vector<shell::Service> se
   description.services = std::move(services);
   description.etats.gerer(std::make_shared<Etat>());
   description.preparation = preparer;
+  description.evenement_fenetre = gestionnaire_focus();
   return description;
 }
 

@@ -3,6 +3,7 @@
 
 #include "shell/plateforme.hpp"
 #include "shell/services.hpp"
+#include "src/actifs.hpp"
 #include "src/demarrage.hpp"
 
 int main(int argc, char** argv) {
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
   shell::DescriptionApplication description =
       decrire_application({shell::service_dialogues(), shell::service_liens_profonds()});
   config::Contexte contexte = construire_contexte_sur_grande_pile();
+  description.serveur_local = actifs::serveur_local(contexte.politique_locale);
   auto application = shell::construire_application(std::move(description), std::move(contexte), argc, argv);
   if (!application) echec_du_demarrage(application.erreur());
   return application.valeur()->executer();

@@ -1,19 +1,24 @@
 #include "src/preparation.hpp"
 
+#include "src/commandes.hpp"
+#include "src/liens.hpp"
 #include "src/menu.hpp"
+#include "src/navigation.hpp"
+#include "src/scripts.hpp"
 #include "src/site.hpp"
+#include "src/telechargements.hpp"
 
 namespace orvane {
 
 namespace {
 
+// The start page's background: no white flash before it paints.
 constexpr shell::Couleur fond{.r = 0x0A, .g = 0x0D, .b = 0x14, .a = 0xFF};
 
 }  // namespace
 
-shell::DescriptionFenetre description_fenetre_principale(shell::Application& app, std::string script_initial) {
-  (void)app;
-  return {
+shell::DescriptionFenetre description_fenetre_principale(shell::Application& app) {
+  shell::DescriptionFenetre description{
       .label = "main",
       .titre = "Orvane",
       .adresse = adresse_de_depart().href(),
@@ -22,23 +27,27 @@ shell::DescriptionFenetre description_fenetre_principale(shell::Application& app
       .maximisee = true,
       .fond_fenetre = fond,
       .fond_vue = fond,
-      .scripts_initiaux = {{.source = std::move(script_initial), .cadre_principal_seulement = true}},
+      .scripts_initiaux = {{.source = script_initial(), .cadre_principal_seulement = true}},
       .filtre_navigation = {},
       .nouvelle_fenetre = {},
       .chargement_page = {},
-      .telechargement = {},
+      .telechargement = gestionnaire_telechargement(app),
   };
+  attacher_navigation(app, description);
+  return description;
 }
 
 shell::Resultat<> preparer(shell::Application& app) {
-  std::string script;
-  auto fenetre = app.creer_fenetre(description_fenetre_principale(app, std::move(script)));
+  auto fenetre = app.creer_fenetre(description_fenetre_principale(app));
   if (!fenetre) return fenetre.erreur();
 
+  // Installed only once complete: never a half-built menu bar.
   auto barre = menu(app);
   if (!barre) return barre.erreur();
   if (auto installe = app.installer_menu(barre.valeur()); !installe) return installe;
 
+  app.ajouter_gestionnaire_menu(commande_du_menu);
+  app.enregistrer_liens(ouvrir_liens);
   return {};
 }
 

@@ -1,14 +1,12 @@
 #pragma once
 
-#include <string>
-
 #include "shell/shell.hpp"
 
 namespace orvane {
 
 // The main window: maximised on the start page, dark before the first paint,
 // with the page script and the web-view handlers attached.
-shell::DescriptionFenetre description_fenetre_principale(shell::Application& app, std::string script_initial);
+shell::DescriptionFenetre description_fenetre_principale(shell::Application& app);
 
 // The setup step, run once by the shell when its event loop is ready: main
 // window, menu bar, menu and deep-link handlers, then the update check in

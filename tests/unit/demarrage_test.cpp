@@ -1,0 +1,47 @@
+#include "src/demarrage.hpp"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "src/etat.hpp"
+
+namespace orvane {
+namespace {
+
+TEST(Demarrage, DescriptionKeepsTheServiceOrderAndTheInitialState) {
+  std::vector<shell::Service> services;
+  for (const char* nom : {"dialogues", "liens", "mise-a-jour"}) services.push_back({.nom = nom, .initialiser = {}});
+  shell::DescriptionApplication description = decrire_application(std::move(services));
+
+  ASSERT_EQ(description.services.size(), 3u);
+  EXPECT_EQ(description.services[0].nom, "dialogues");
+  EXPECT_EQ(description.services[1].nom, "liens");
+  EXPECT_EQ(description.services[2].nom, "mise-a-jour");
+  EXPECT_TRUE(description.preparation);
+  EXPECT_TRUE(description.evenement_fenetre);
+
+  Etat* etat = description.etats.chercher<Etat>();
+  ASSERT_NE(etat, nullptr);
+  EXPECT_FALSE(etat->perte_du_focus.verrouiller()->has_value());
+  EXPECT_FALSE(etat->derniere_page_du_site.verrouiller()->has_value());
+  EXPECT_FALSE(etat->dernier_lien_dehors.verrouiller()->has_value());
+  EXPECT_FALSE(etat->destination_du_telechargement.verrouiller()->has_value());
+  EXPECT_EQ(*etat->taille.verrouiller(), 1.0);
+}
+
+TEST(Demarrage, ContextIsBuiltOnItsOwnThread) {
+  const config::Contexte contexte = construire_contexte_sur_grande_pile();
+  EXPECT_EQ(contexte.nom_produit, "Orvane");
+  EXPECT_EQ(contexte.version, config::construire_contexte().version);
+}
+
+TEST(DemarrageDeathTest, AnApplicationThatCannotBeBuiltAbortsWithItsCause) {
+  EXPECT_EXIT(echec_du_demarrage({.cause = "no display"}), ::testing::KilledBySignal(SIGABRT),
+              "^Orvane n'a pas pu démarrer: no display\n$");
+}
+
+}  // namespace
+}  // namespace orvane

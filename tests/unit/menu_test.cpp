@@ -1,0 +1,100 @@
+#include "src/menu.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "support/shell_double.hpp"
+#include "unit/langue_imposee.hpp"
+
+namespace orvane {
+namespace {
+
+using shell::ActionStandard;
+using shell::EntreeMenu;
+using shell::EntreePersonnalisee;
+using shell::EntreeStandard;
+using shell::Raccourci;
+using shell::Separateur;
+
+struct Attendu {
+  std::string titre_fr, titre_en;
+  std::vector<EntreeMenu> fr, en;
+};
+
+EntreeStandard s(ActionStandard a, std::string libelle) { return {a, std::move(libelle)}; }
+EntreePersonnalisee p(std::string id, std::string libelle, Raccourci r) {
+  return {std::move(id), std::move(libelle), std::move(r), true};
+}
+Raccourci cmd(std::string touche) { return {.cmd_ou_ctrl = true, .touche = std::move(touche)}; }
+Raccourci cmd_maj(std::string touche) { return {.cmd_ou_ctrl = true, .majuscule = true, .touche = std::move(touche)}; }
+
+const std::vector<Attendu>& barre_attendue() {
+  using A = ActionStandard;
+  static const std::vector<Attendu> barre = {
+      {"Orvane", "Orvane",
+       {s(A::a_propos, "À propos de Orvane"), Separateur{}, s(A::masquer, "Masquer Orvane"),
+        s(A::masquer_les_autres, "Masquer les autres"), s(A::tout_afficher, "Tout afficher"), Separateur{},
+        s(A::quitter, "Quitter Orvane")},
+       {s(A::a_propos, "About Orvane"), Separateur{}, s(A::masquer, "Hide Orvane"),
+        s(A::masquer_les_autres, "Hide Others"), s(A::tout_afficher, "Show All"), Separateur{},
+        s(A::quitter, "Quit Orvane")}},
+      {"Compte", "Account",
+       {p("coller-lien", "Coller mon lien de connexion", cmd_maj("V"))},
+       {p("coller-lien", "Paste My Sign-in Link", cmd_maj("V"))}},
+      {"Édition", "Edit",
+       {s(A::annuler, "Annuler"), s(A::retablir, "Rétablir"), Separateur{}, s(A::couper, "Couper"),
+        s(A::copier, "Copier"), s(A::coller, "Coller"), s(A::tout_selectionner, "Tout sélectionner")},
+       {s(A::annuler, "Undo"), s(A::retablir, "Redo"), Separateur{}, s(A::couper, "Cut"), s(A::copier, "Copy"),
+        s(A::coller, "Paste"), s(A::tout_selectionner, "Select All")}},
+      {"Présentation", "View",
+       {p("accueil", "Accueil", cmd_maj("H")), p("recharger", "Recharger la page", cmd("R")), Separateur{},
+        p("precedent", "Page précédente", cmd("[")), p("suivant", "Page suivante", cmd("]")), Separateur{},
+        p("plus-grand", "Agrandir le texte", cmd("=")), p("plus-petit", "Réduire le texte", cmd("-")),
+        p("taille-normale", "Taille réelle", cmd("0")), Separateur{}, s(A::plein_ecran, "Plein écran")},
+       {p("accueil", "Home", cmd_maj("H")), p("recharger", "Reload Page", cmd("R")), Separateur{},
+        p("precedent", "Back", cmd("[")), p("suivant", "Forward", cmd("]")), Separateur{},
+        p("plus-grand", "Zoom In", cmd("=")), p("plus-petit", "Zoom Out", cmd("-")),
+        p("taille-normale", "Actual Size", cmd("0")), Separateur{}, s(A::plein_ecran, "Enter Full Screen")}},
+      {"Fenêtre", "Window",
+       {s(A::minimiser, "Placer dans le Dock"), s(A::zoom, "Réduire/agrandir"), Separateur{},
+        s(A::fermer, "Fermer")},
+       {s(A::minimiser, "Minimize"), s(A::zoom, "Zoom"), Separateur{}, s(A::fermer, "Close")}},
+  };
+  return barre;
+}
+
+void comparer(const shell::BarreDeMenus& barre, bool francais) {
+  const auto& attendue = barre_attendue();
+  ASSERT_EQ(barre.sous_menus.size(), attendue.size());
+  for (std::size_t i = 0; i < attendue.size(); ++i) {
+    const shell::SousMenu& sous_menu = barre.sous_menus[i];
+    EXPECT_EQ(sous_menu.titre, francais ? attendue[i].titre_fr : attendue[i].titre_en);
+    const auto& entrees = francais ? attendue[i].fr : attendue[i].en;
+    ASSERT_EQ(sous_menu.entrees.size(), entrees.size()) << sous_menu.titre;
+    for (std::size_t j = 0; j < entrees.size(); ++j) {
+      EXPECT_TRUE(sous_menu.entrees[j] == entrees[j]) << sous_menu.titre << ", entry " << j;
+    }
+  }
+}
+
+TEST(Menu, FrenchBarFollowsTheTables) {
+  test::LangueImposee langue("fr_FR");
+  test::ApplicationDouble app;
+  auto barre = menu(app);
+  ASSERT_TRUE(barre.ok());
+  comparer(barre.valeur(), true);
+}
+
+TEST(Menu, EnglishBarFollowsTheTables) {
+  test::LangueImposee langue("en_US");
+  test::ApplicationDouble app;
+  auto barre = menu(app);
+  ASSERT_TRUE(barre.ok());
+  comparer(barre.valeur(), false);
+}
+
+}  // namespace
+}  // namespace orvane
