@@ -1,0 +1,114 @@
+#pragma once
+// Every effect an installation has on the system goes through Effets, so that
+// tests can make any single step fail and watch what is left behind.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <system_error>
+#include <utility>
+
+namespace orvane::maj {
+
+enum class TypeFichier { absent, repertoire, fichier, lien, autre };
+
+struct Statut {
+  TypeFichier type = TypeFichier::absent;
+  std::uint64_t appareil = 0;
+};
+
+struct Instant {
+  std::int64_t secondes = 0;
+  long nanosecondes = 0;
+};
+
+// An open file descriptor, closed with its owner.
+class Descripteur {
+ public:
+  Descripteur() = default;
+  explicit Descripteur(int fd) : fd_(fd) {}
+  Descripteur(Descripteur&& autre) noexcept : fd_(std::exchange(autre.fd_, -1)) {}
+  Descripteur& operator=(Descripteur&& autre) noexcept;
+  Descripteur(const Descripteur&) = delete;
+  Descripteur& operator=(const Descripteur&) = delete;
+  ~Descripteur();
+  int fd() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+};
+
+class Effets {
+ public:
+  virtual ~Effets() = default;
+
+  // The user's temporary directory and home directory.
+  virtual std::filesystem::path repertoire_temporaire() = 0;
+  virtual std::optional<std::filesystem::path> repertoire_personnel() = 0;
+  // Reading: a missing path gives type absent and no error.
+  virtual std::error_code statut(const std::filesystem::path& chemin, bool suivre_lien, Statut& statut) = 0;
+  virtual std::error_code chemin_reel(const std::filesystem::path& chemin, std::filesystem::path& reel) = 0;
+
+  // Whole paths.
+  virtual std::error_code creer_repertoire(const std::filesystem::path& chemin, unsigned mode) = 0;
+  virtual std::error_code changer_mode(const std::filesystem::path& chemin, unsigned mode) = 0;
+  virtual std::error_code renommer(const std::filesystem::path& de, const std::filesystem::path& vers) = 0;
+  virtual std::error_code echanger(const std::filesystem::path& a, const std::filesystem::path& b) = 0;
+  // Deletes a path with its contents; failures are ignored.
+  virtual void supprimer_tout(const std::filesystem::path& chemin) = 0;
+  // Runs touch on the path; its outcome is ignored.
+  virtual void toucher(const std::filesystem::path& chemin) = 0;
+  // Runs the shell command with administrator rights; true when it completed.
+  virtual bool administrer(const std::string& commande) = 0;
+
+  // Inside open directories. A final symbolic link is never followed.
+  virtual Descripteur ouvrir_dossier(const std::filesystem::path& chemin, std::error_code& erreur) = 0;
+  virtual Descripteur ouvrir_dossier_dans(int dossier, const std::string& nom, std::error_code& erreur) = 0;
+  virtual std::error_code statut_dans(int dossier, const std::string& nom, Statut& statut) = 0;
+  virtual std::error_code creer_dossier_dans(int dossier, const std::string& nom) = 0;
+  virtual std::error_code supprimer_dans(int dossier, const std::string& nom, bool est_dossier) = 0;
+  // A new regular file, which must not exist yet.
+  virtual Descripteur creer_fichier_dans(int dossier, const std::string& nom, std::error_code& erreur) = 0;
+  virtual std::error_code ecrire(int fichier, std::span<const char> octets, std::int64_t position) = 0;
+  // Sets the final size, the permission bits and the modification time.
+  virtual std::error_code terminer_fichier(int fichier, std::int64_t taille, unsigned mode,
+                                           Instant modification) = 0;
+  virtual std::error_code creer_lien_dans(int dossier, const std::string& nom, const std::string& cible) = 0;
+};
+
+// The real system. The administrator step is handed to `sur_fil_principal`,
+// which runs it on the event loop's thread, and its outcome comes back here.
+class EffetsSysteme : public Effets {
+ public:
+  explicit EffetsSysteme(std::function<void(std::function<void()>)> sur_fil_principal);
+
+  std::filesystem::path repertoire_temporaire() override;
+  std::optional<std::filesystem::path> repertoire_personnel() override;
+  std::error_code statut(const std::filesystem::path& chemin, bool suivre_lien, Statut& statut) override;
+  std::error_code chemin_reel(const std::filesystem::path& chemin, std::filesystem::path& reel) override;
+  std::error_code creer_repertoire(const std::filesystem::path& chemin, unsigned mode) override;
+  std::error_code changer_mode(const std::filesystem::path& chemin, unsigned mode) override;
+  std::error_code renommer(const std::filesystem::path& de, const std::filesystem::path& vers) override;
+  std::error_code echanger(const std::filesystem::path& a, const std::filesystem::path& b) override;
+  void supprimer_tout(const std::filesystem::path& chemin) override;
+  void toucher(const std::filesystem::path& chemin) override;
+  bool administrer(const std::string& commande) override;
+  Descripteur ouvrir_dossier(const std::filesystem::path& chemin, std::error_code& erreur) override;
+  Descripteur ouvrir_dossier_dans(int dossier, const std::string& nom, std::error_code& erreur) override;
+  std::error_code statut_dans(int dossier, const std::string& nom, Statut& statut) override;
+  std::error_code creer_dossier_dans(int dossier, const std::string& nom) override;
+  std::error_code supprimer_dans(int dossier, const std::string& nom, bool est_dossier) override;
+  Descripteur creer_fichier_dans(int dossier, const std::string& nom, std::error_code& erreur) override;
+  std::error_code ecrire(int fichier, std::span<const char> octets, std::int64_t position) override;
+  std::error_code terminer_fichier(int fichier, std::int64_t taille, unsigned mode,
+                                   Instant modification) override;
+  std::error_code creer_lien_dans(int dossier, const std::string& nom, const std::string& cible) override;
+
+ private:
+  std::function<void(std::function<void()>)> sur_fil_principal_;
+};
+
+}  // namespace orvane::maj

@@ -1,0 +1,207 @@
+#pragma once
+// Shared by the installation tests: a sandbox with a bundle, a temporary
+// directory and a place outside, effects that can be made to fail, and
+// archives made by the real tools.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "src/update/installation_effets.hpp"
+#include "systeme/echange.hpp"
+
+namespace orvane::test {
+
+namespace fs = std::filesystem;
+
+inline std::string lire(const fs::path& chemin) {
+  std::ifstream f(chemin, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+inline void ecrire(const fs::path& chemin, const std::string& contenu) {
+  fs::create_directories(chemin.parent_path());
+  std::ofstream(chemin, std::ios::binary) << contenu;
+}
+
+inline std::vector<unsigned char> octets(const fs::path& chemin) {
+  const std::string s = lire(chemin);
+  return {s.begin(), s.end()};
+}
+
+// Runs a command through the shell; its exit status.
+inline int executer(const std::string& commande) {
+  const int etat = std::system(commande.c_str());
+  return WIFEXITED(etat) ? WEXITSTATUS(etat) : -1;
+}
+
+inline std::string mot(const fs::path& chemin) {
+  std::string m = "'";
+  for (char c : chemin.string()) m += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return m + "'";
+}
+
+// Everything under a directory, links not followed: type, mode, content or
+// link text.
+inline std::map<std::string, std::string> instantane(const fs::path& racine) {
+  std::map<std::string, std::string> tout;
+  if (!fs::exists(fs::symlink_status(racine))) return tout;
+  for (auto it = fs::recursive_directory_iterator(racine); it != fs::recursive_directory_iterator(); ++it) {
+    const fs::path& p = it->path();
+    struct stat s {};
+    lstat(p.c_str(), &s);
+    std::string valeur = std::to_string(s.st_mode & 07777) + " ";
+    if (S_ISLNK(s.st_mode)) {
+      valeur += "-> " + fs::read_symlink(p).string();
+    } else if (S_ISREG(s.st_mode)) {
+      valeur += lire(p);
+    } else {
+      valeur += "dir";
+    }
+    tout[fs::relative(p, racine).string()] = valeur;
+  }
+  return tout;
+}
+
+// The real effects with the user's directories inside the sandbox, the
+// administrator step run by the shell directly, and failures on demand:
+// `panne` is asked before every change and the change fails with what it
+// returns.
+class EffetsDeTest : public maj::EffetsSysteme {
+ public:
+  EffetsDeTest(fs::path temporaire, fs::path maison)
+      : EffetsSysteme([](std::function<void()> travail) { travail(); }),
+        temporaire_(std::move(temporaire)),
+        maison_(std::move(maison)) {}
+
+  std::function<std::error_code(const std::string& operation)> panne;
+  std::function<std::error_code(const fs::path&, bool, maj::Statut&)> statut_remplace;
+  std::vector<std::string> commandes;
+  std::vector<fs::path> repertoires_crees;
+  bool administrateur_accepte = true;
+
+  fs::path repertoire_temporaire() override { return temporaire_; }
+  std::optional<fs::path> repertoire_personnel() override { return maison_; }
+  std::error_code statut(const fs::path& chemin, bool suivre, maj::Statut& statut) override {
+    if (statut_remplace) return statut_remplace(chemin, suivre, statut);
+    return EffetsSysteme::statut(chemin, suivre, statut);
+  }
+  std::error_code creer_repertoire(const fs::path& chemin, unsigned mode) override {
+    if (auto e = verifier("creer_repertoire")) return e;
+    repertoires_crees.push_back(chemin);
+    return EffetsSysteme::creer_repertoire(chemin, mode);
+  }
+  std::error_code changer_mode(const fs::path& chemin, unsigned mode) override {
+    if (auto e = verifier("changer_mode")) return e;
+    return EffetsSysteme::changer_mode(chemin, mode);
+  }
+  std::error_code renommer(const fs::path& de, const fs::path& vers) override {
+    if (auto e = verifier("renommer")) return e;
+    return EffetsSysteme::renommer(de, vers);
+  }
+  std::error_code echanger(const fs::path& a, const fs::path& b) override {
+    if (auto e = verifier("echanger")) return e;
+    return EffetsSysteme::echanger(a, b);
+  }
+  bool administrer(const std::string& commande) override {
+    commandes.push_back(commande);
+    if (verifier("administrer") || !administrateur_accepte) return false;
+    return executer("/bin/sh -c " + mot(commande)) == 0;
+  }
+  std::error_code creer_dossier_dans(int dossier, const std::string& nom) override {
+    if (auto e = verifier("creer_dossier_dans")) return e;
+    return EffetsSysteme::creer_dossier_dans(dossier, nom);
+  }
+  std::error_code supprimer_dans(int dossier, const std::string& nom, bool est_dossier) override {
+    if (auto e = verifier("supprimer_dans")) return e;
+    return EffetsSysteme::supprimer_dans(dossier, nom, est_dossier);
+  }
+  maj::Descripteur creer_fichier_dans(int dossier, const std::string& nom, std::error_code& erreur) override {
+    if ((erreur = verifier("creer_fichier_dans"))) return {};
+    return EffetsSysteme::creer_fichier_dans(dossier, nom, erreur);
+  }
+  std::error_code ecrire(int fichier, std::span<const char> contenu, std::int64_t position) override {
+    if (auto e = verifier("ecrire")) return e;
+    return EffetsSysteme::ecrire(fichier, contenu, position);
+  }
+  std::error_code terminer_fichier(int fichier, std::int64_t taille, unsigned mode,
+                                   maj::Instant modification) override {
+    if (auto e = verifier("terminer_fichier")) return e;
+    return EffetsSysteme::terminer_fichier(fichier, taille, mode, modification);
+  }
+  std::error_code creer_lien_dans(int dossier, const std::string& nom, const std::string& cible) override {
+    if (auto e = verifier("creer_lien_dans")) return e;
+    return EffetsSysteme::creer_lien_dans(dossier, nom, cible);
+  }
+
+ private:
+  std::error_code verifier(const std::string& operation) { return panne ? panne(operation) : std::error_code{}; }
+  fs::path temporaire_, maison_;
+};
+
+// A sandbox: apps/Orvane.app holds the installed (old) application with the
+// swap helper beside its executable, tmp/ is the temporary directory, home/
+// the home directory and outside/ a place nothing may be written to.
+class Bac : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string modele = (fs::temp_directory_path() / "orvane-installation-XXXXXX").string();
+    ASSERT_NE(mkdtemp(modele.data()), nullptr);
+    racine = modele;
+    paquet = racine / "apps" / "Orvane.app";
+    temporaire = racine / "tmp";
+    maison = racine / "home";
+    dehors = racine / "outside";
+    for (const auto& d : {temporaire, maison, dehors}) fs::create_directories(d);
+    ecrire(paquet / "version", "old");
+    ecrire(paquet / "lib" / "old-only", "old");
+    fs::copy_file(fs::path(ORVANE_BINARY_DIR) / "app" / systeme::programme_echange,
+                  paquet / systeme::programme_echange);
+    effets = std::make_unique<EffetsDeTest>(temporaire, maison);
+  }
+  void TearDown() override {
+    std::error_code ignoree;
+    fs::remove_all(racine, ignoree);
+  }
+
+  // Builds a gzip tar of `source` (one top-level directory) with GNU tar.
+  std::vector<unsigned char> archive_tar(const fs::path& source) {
+    const fs::path archive = racine / "archive.tar.gz";
+    EXPECT_EQ(executer("tar --format=pax -C " + mot(source.parent_path()) + " -czf " + mot(archive) + " " +
+                       mot(source.filename())),
+              0);
+    return octets(archive);
+  }
+
+  // A new application version: version file, an executable, a link.
+  fs::path nouvelle_version(const std::string& nom = "Orvane-0.4.0.app") {
+    const fs::path source = racine / "source" / nom;
+    ecrire(source / "version", "new");
+    ecrire(source / "orvane", "#!/bin/sh\n");
+    fs::permissions(source / "orvane", fs::perms(0755));
+    fs::create_directory_symlink("lib", source / "lib-link");
+    ecrire(source / "lib" / "data", "data");
+    return source;
+  }
+
+  // What the bundle path holds: "old", "new" or "" for nothing.
+  std::string version_en_place() {
+    return fs::exists(fs::symlink_status(paquet)) ? lire(paquet / "version") : "";
+  }
+
+  fs::path racine, paquet, temporaire, maison, dehors;
+  std::unique_ptr<EffetsDeTest> effets;
+};
+
+}  // namespace orvane::test

@@ -1,0 +1,23 @@
+#include "installation_outils.hpp"
+#include "systeme/relance.hpp"
+
+namespace orvane::test {
+namespace {
+
+class Relance : public Bac {};
+
+TEST_F(Relance, StartsTheExecutableWithTheSameArguments) {
+  const fs::path executable = paquet / "orvane";
+  const fs::path trace = racine / "trace";
+  ecrire(executable, "#!/bin/sh\nprintf '%s|' \"$0\" \"$@\" > " + mot(trace) + "\n");
+  fs::permissions(executable, fs::perms(0755));
+  EXPECT_EXIT(systeme::relancer(executable, {"--a b", "", "c'd"}), ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(lire(trace), executable.string() + "|--a b||c'd|");
+}
+
+TEST_F(Relance, ExitsWithZeroWhenTheExecutableIsGone) {
+  EXPECT_EXIT(systeme::relancer(racine / "missing", {}), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace orvane::test
