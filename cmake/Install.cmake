@@ -9,7 +9,7 @@ set(ORVANE_IDENTIFIER "com.orvane.mac")
 set(ORVANE_DESCRIPTION "Orvane pour ordinateur")
 set(ORVANE_DEEP_LINK_SCHEME "orvane")
 
-install(TARGETS orvane RUNTIME DESTINATION ${ORVANE_BUNDLE_DIR})
+install(TARGETS orvane orvane-echanger RUNTIME DESTINATION ${ORVANE_BUNDLE_DIR})
 
 configure_file(${PROJECT_SOURCE_DIR}/packaging/linux/com.orvane.mac.desktop.in
   ${PROJECT_BINARY_DIR}/packaging/${ORVANE_IDENTIFIER}.desktop @ONLY)
