@@ -1,0 +1,114 @@
+#!/usr/bin/env python3
+"""Whole-program tests of the menu bar and its commands: the bar in French and
+in English (screenshots), the sign-in link pasted from the clipboard (xclip)
+through the start page, and the explanation shown when the clipboard holds no
+link (screenshot of the dialog).
+
+Usage: menus.py --programme PATH --port N --artefacts DIR CASE
+"""
+import argparse
+import os
+import subprocess
+import sys
+import time
+
+ICI = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, ICI)
+sys.path.insert(0, os.path.join(ICI, "..", "support"))
+import bureau_de_test as bt  # noqa: E402
+from programme import BLANC, Essai  # noqa: E402
+
+HAUT_DU_MENU = 120  # rows of the screen holding the title and menu bars
+
+
+def lancer_en(e, langue):
+    e.bureau.env.pop("LANGUAGE", None)
+    e.bureau.env.pop("LC_ALL", None)
+    e.bureau.env.pop("LC_MESSAGES", None)
+    e.bureau.env["LANG"] = langue
+    debut = time.time()
+    programme = e.lancer()
+    e.fenetre_principale()
+    e.site.attendre("/chargement-termine?p=%2F", 30, debut)
+    e.attendre_image(BLANC, 0.5, f"site-{langue}")
+    return programme
+
+
+def presse_papiers(e, *commande, entree=b""):
+    # xclip stays in the background, serving the selection until the display ends.
+    subprocess.run(["xclip", "-selection", "clipboard", *commande], input=entree, env=e.bureau.env, check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def cas_langues(e):
+    e.passer_accueil()
+    e.site.demarrer()
+    bandes = {}
+    for langue in ("fr_FR.UTF-8", "en_US.UTF-8"):
+        programme = lancer_en(e, langue)
+        image = e.capture(f"barre-{langue}")
+        bandes[langue] = image.octets[:3 * image.largeur * HAUT_DU_MENU]
+        e.fermer(programme)
+    if bandes["fr_FR.UTF-8"] == bandes["en_US.UTF-8"]:
+        raise bt.Echec("la barre de menus est la même en français et en anglais")
+
+
+def cas_coller(e):
+    e.passer_accueil()
+    e.site.demarrer()
+    programme = lancer_en(e, "fr_FR.UTF-8")
+    lien = f"https://localhost:{e.args.port}/connexion?jeton=abc"
+    presse_papiers(e, entree=f"Votre lien de connexion :\n<{lien}>.\n".encode())
+    debut = time.time()
+    e.bureau.touches("ctrl+shift+v")
+    # Through the start page: the site is tested first, then the link opens.
+    e.site.attendre("/icon.svg", 20, debut)
+    e.site.attendre("/chargement-termine?p=%2Fconnexion%3Fjeton%3Dabc", 20, debut)
+
+    # Nothing but a picture on the clipboard: the explanation.
+    image = os.path.join(e.dossier, "image.png")
+    subprocess.run(["convert", "-size", "8x8", "xc:#c9975a", image], check=True)
+    presse_papiers(e, "-t", "image/png", "-i", image)
+    e.bureau.touches("ctrl+shift+v")
+    e.bureau.fenetre("Coller mon lien de connexion", 20)
+    time.sleep(0.5)
+    e.capture("dialogue-sans-lien")
+    e.bureau.touches("Return")
+    bt.attendre(lambda: not e.bureau.sortie(["xdotool", "search", "--name", "^Coller mon lien de connexion$"]),
+                10, "fermeture du dialogue")
+    e.fermer(programme)
+
+
+CAS = {"langues": cas_langues, "coller": cas_coller}
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--programme", required=True)
+    p.add_argument("--port", type=int, required=True)
+    p.add_argument("--artefacts", required=True)
+    p.add_argument("cas", choices=sorted(CAS))
+    args = p.parse_args()
+    args.artefacts = os.path.join(args.artefacts, "menus-" + args.cas)
+    dossier = bt.dossier_temporaire(f"orvane-e2e-menus-{args.cas}-")
+    essai = Essai(args, dossier)
+    try:
+        with bt.Bureau(dossier) as bureau:
+            essai.bureau = bureau
+            CAS[args.cas](essai)
+    except bt.Echec as echec:
+        print(f"ÉCHEC: {echec}", file=sys.stderr)
+        for nom in sorted(os.listdir(dossier)):
+            if nom.endswith(".log"):
+                with open(os.path.join(dossier, nom), errors="replace") as f:
+                    print(f"--- {nom}\n{f.read()[-4000:]}", file=sys.stderr)
+        return 1
+    finally:
+        essai.site.arreter()
+        bt.effacer(dossier)
+    print(f"menus {args.cas}: réussi")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
