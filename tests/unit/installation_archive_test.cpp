@@ -80,8 +80,8 @@ TEST_F(Archive, HostileArchivesTouchNothing) {
   ecrire(dehors / "target", "untouched");
   const auto avant_paquet = instantane(paquet);
   const auto avant_dehors = instantane(dehors);
-  for (const char* cas : {"dotdot", "hardlink", "absolute", "link-then-file", "relative-link", "dir-then-link",
-                          "fifo", "file-at-top", "plain"}) {
+  for (const char* cas : {"dotdot", "hardlink", "absolute", "link-then-file", "relative-link",
+                          "dir-then-link", "fifo", "file-at-top", "plain"}) {
     const auto archive = archive_python(racine, dehors, cas);
     auto resultat = maj::installer(paquet, archive, *effets);
     ASSERT_FALSE(resultat) << cas;

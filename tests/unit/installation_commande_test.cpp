@@ -63,13 +63,16 @@ TEST(ScriptAdministrateur, InvalidUtf8BecomesReplacementCharacters) {
     std::string commande, litteral;
   };
   const Cas cas[] = {
-      {"\xc3\xa9", "\xc3\xa9"},                                   // é stays
-      {"a\xff" "b", "a\xef\xbf\xbd" "b"},                         // stray byte
-      {"\xe2\x82", "\xef\xbf\xbd"},                               // truncated sequence: one replacement
-      {"\xe2\x82'", "\xef\xbf\xbd'"},                             // cut short by a quote
-      {"\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},   // surrogate
-      {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},                   // four bytes
-      {"\xc0\xaf", "\xef\xbf\xbd\xef\xbf\xbd"},                   // overlong
+      {"\xc3\xa9", "\xc3\xa9"},  // é stays
+      {"a\xff"
+       "b",
+       "a\xef\xbf\xbd"
+       "b"},                                                     // stray byte
+      {"\xe2\x82", "\xef\xbf\xbd"},                              // truncated sequence: one replacement
+      {"\xe2\x82'", "\xef\xbf\xbd'"},                            // cut short by a quote
+      {"\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},  // surrogate
+      {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},                  // four bytes
+      {"\xc0\xaf", "\xef\xbf\xbd\xef\xbf\xbd"},                  // overlong
   };
   for (const auto& c : cas) {
     EXPECT_EQ(script_administrateur_macos(c.commande),

@@ -146,7 +146,9 @@ class EffetsDeTest : public maj::EffetsSysteme {
   }
 
  private:
-  std::error_code verifier(const std::string& operation) { return panne ? panne(operation) : std::error_code{}; }
+  std::error_code verifier(const std::string& operation) {
+    return panne ? panne(operation) : std::error_code{};
+  }
   fs::path temporaire_, maison_;
 };
 

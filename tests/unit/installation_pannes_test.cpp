@@ -29,7 +29,8 @@ class Pannes : public Bac {
     compte_ = 0;
     effets->panne = [=, this](const std::string& operation) -> std::error_code {
       if (operation == "echanger") return std::make_error_code(std::errc::invalid_argument);
-      if (operation == "renommer" && rangs.contains(++compte_)) return std::make_error_code(std::errc::io_error);
+      if (operation == "renommer" && rangs.contains(++compte_))
+        return std::make_error_code(std::errc::io_error);
       return {};
     };
   }
@@ -51,7 +52,8 @@ class Pannes : public Bac {
 // path always holds one whole application and nothing is left behind.
 TEST_F(Pannes, EveryStepMayFail) {
   const auto archive = archive_tar(nouvelle_version());
-  for (std::optional<std::errc> echange : {std::optional<std::errc>(), std::optional(std::errc::invalid_argument)}) {
+  for (std::optional<std::errc> echange :
+       {std::optional<std::errc>(), std::optional(std::errc::invalid_argument)}) {
     for (std::errc erreur : {std::errc::io_error, std::errc::permission_denied}) {
       for (int rang = 1;; ++rang) {
         remettre();
@@ -77,7 +79,8 @@ TEST_F(Pannes, EveryStepMayFail) {
 TEST_F(Pannes, RefusedSwapRunsTheAdministratorCommand) {
   const auto archive = archive_tar(nouvelle_version());
   effets->panne = [](const std::string& operation) {
-    return operation == "echanger" ? std::make_error_code(std::errc::operation_not_permitted) : std::error_code{};
+    return operation == "echanger" ? std::make_error_code(std::errc::operation_not_permitted)
+                                   : std::error_code{};
   };
   ASSERT_TRUE(maj::installer(paquet, archive, *effets));
   ASSERT_EQ(effets->commandes.size(), 1u);

@@ -19,7 +19,8 @@ TEST_F(Publier, ArchiveSignatureAndManifestAgree) {
   ASSERT_EQ(executer("minisign -G -W -p " + mot(publique) + " -s " + mot(cle) + " >/dev/null"), 0);
   const fs::path source = nouvelle_version("orvane");
   ASSERT_EQ(executer(publier("--application " + mot(source) + " --version 0.4.0-beta.1+7 --cle " + mot(cle) +
-                             " --plateforme linux-x86_64-app --adresse https://orvane.test/telechargements/ --notes 'Corrections' --sortie " +
+                             " --plateforme linux-x86_64-app --adresse https://orvane.test/telechargements/ "
+                             "--notes 'Corrections' --sortie " +
                              mot(sortie))),
             0);
 
@@ -36,7 +37,8 @@ TEST_F(Publier, ArchiveSignatureAndManifestAgree) {
                                std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)")));
   ASSERT_EQ(manifeste["platforms"].size(), 1u);
   const auto& entree = manifeste["platforms"]["linux-x86_64-app"];
-  EXPECT_EQ(entree["url"], "https://orvane.test/telechargements/orvane-0.4.0-beta.1%2B7-linux-x86_64-app.tar.gz");
+  EXPECT_EQ(entree["url"],
+            "https://orvane.test/telechargements/orvane-0.4.0-beta.1%2B7-linux-x86_64-app.tar.gz");
 
   // The signature field is the .minisig file itself, in Base64.
   const fs::path decodee = racine / "decoded.minisig";

@@ -10,7 +10,8 @@ namespace orvane::maj {
 namespace {
 
 Erreur inutilisable(std::string_view chemin, std::string_view pourquoi) {
-  return {GenreErreur::archive, "unusable archive entry \"" + std::string(chemin) + "\": " + std::string(pourquoi)};
+  return {GenreErreur::archive,
+          "unusable archive entry \"" + std::string(chemin) + "\": " + std::string(pourquoi)};
 }
 
 Erreur erreur_de_lecture(archive* lecteur) {

@@ -3,9 +3,9 @@
 #include <random>
 #include <string_view>
 
-#include "systeme/echange.hpp"
 #include "src/update/archive.hpp"
 #include "src/update/commande_administrateur.hpp"
+#include "systeme/echange.hpp"
 
 namespace orvane::maj {
 
@@ -84,9 +84,9 @@ void supprimer(Effets& effets, std::initializer_list<std::filesystem::path> chem
 
 // After a failed replacement: if nothing is left at `paquet`, the old
 // application is moved out of the temporary directory so that it survives.
-Erreur apres_echec(Effets& effets, const std::filesystem::path& paquet, const std::filesystem::path& preparation,
-                   const std::filesystem::path& dossier_sauvegarde, const std::filesystem::path& sauvegarde,
-                   Erreur erreur) {
+Erreur apres_echec(Effets& effets, const std::filesystem::path& paquet,
+                   const std::filesystem::path& preparation, const std::filesystem::path& dossier_sauvegarde,
+                   const std::filesystem::path& sauvegarde, Erreur erreur) {
   Statut s;
   const bool en_place = !effets.statut(paquet, false, s) && s.type != TypeFichier::absent;
   const bool sauvee = !effets.statut(sauvegarde, false, s) && s.type != TypeFichier::absent;
@@ -94,8 +94,9 @@ Erreur apres_echec(Effets& effets, const std::filesystem::path& paquet, const st
     supprimer(effets, {preparation, dossier_sauvegarde});
     return erreur;
   }
-  const std::string message = "failed to install the update and to restore the previous application, "
-                              "which was left at ";
+  const std::string message =
+      "failed to install the update and to restore the previous application, "
+      "which was left at ";
   std::vector<std::filesystem::path> dossiers{paquet.parent_path()};
   if (auto maison = effets.repertoire_personnel()) dossiers.push_back(*maison);
   for (const auto& dossier : dossiers) {
@@ -121,7 +122,8 @@ Resultat<> installer(const std::filesystem::path& paquet, std::span<const unsign
                      Effets& effets) {
   Statut statut;
   std::error_code e = effets.statut(paquet, false, statut);
-  if (!e && statut.type == TypeFichier::absent) e = std::make_error_code(std::errc::no_such_file_or_directory);
+  if (!e && statut.type == TypeFichier::absent)
+    e = std::make_error_code(std::errc::no_such_file_or_directory);
   if (e) return erreur_fichier("cannot read", paquet, e);
 
   auto travail = repertoire_de_travail(effets, paquet, statut.appareil);
@@ -138,7 +140,8 @@ Resultat<> installer(const std::filesystem::path& paquet, std::span<const unsign
 
   auto deballee = deballer(archive, preparation, effets);
   if (deballee) {
-    if (auto e = effets.changer_mode(preparation, 0755)) deballee = erreur_fichier("cannot open up", preparation, e);
+    if (auto e = effets.changer_mode(preparation, 0755))
+      deballee = erreur_fichier("cannot open up", preparation, e);
   }
   if (!deballee) {
     supprimer(effets, {preparation, dossier_sauvegarde.valeur()});

@@ -22,9 +22,13 @@ namespace orvane::maj {
 
 namespace {
 
-std::error_code derniere_erreur() { return {errno, std::system_category()}; }
+std::error_code derniere_erreur() {
+  return {errno, std::system_category()};
+}
 
-std::error_code si_echec(int resultat) { return resultat < 0 ? derniere_erreur() : std::error_code{}; }
+std::error_code si_echec(int resultat) {
+  return resultat < 0 ? derniere_erreur() : std::error_code{};
+}
 
 TypeFichier type_de(mode_t mode) {
   if (S_ISDIR(mode)) return TypeFichier::repertoire;
@@ -185,7 +189,8 @@ std::error_code EffetsSysteme::terminer_fichier(int fichier, std::int64_t taille
   return si_echec(futimens(fichier, temps));
 }
 
-std::error_code EffetsSysteme::creer_lien_dans(int dossier, const std::string& nom, const std::string& cible) {
+std::error_code EffetsSysteme::creer_lien_dans(int dossier, const std::string& nom,
+                                               const std::string& cible) {
   return si_echec(symlinkat(cible.c_str(), dossier, nom.c_str()));
 }
 
