@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "src/update/erreur.hpp"
+#include "src/update/mise_a_jour.hpp"
+#include "src/update/reglages.hpp"
+#include "src/update/semver.hpp"
+
+namespace orvane::maj {
+
+// The updater for this build's platform, from the settings, the program's
+// version and the running executable (whose bundle is the one replaced).
+Resultat<Actualiseur> construire_actualiseur(const ReglagesMiseAJour& reglages, const Version& version,
+                                             const std::optional<std::filesystem::path>& executable);
+
+// The running executable, when the system can say.
+std::optional<std::filesystem::path> executable_courant();
+
+// The endpoint with its placeholders replaced.
+Resultat<url::Url> adresse_de_requete(const url::Url& endpoint, const Actualiseur& actualiseur);
+
+// Asks the endpoints in turn: an error, nothing newer (nullopt) or an update.
+Resultat<std::optional<MiseAJour>> chercher(const Actualiseur& actualiseur);
+
+}  // namespace orvane::maj

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "src/update/erreur.hpp"
+
+namespace orvane::maj {
+
+// How a request may trust its server.
+struct Transport {
+  bool certificats_invalides_acceptes = false;
+  bool noms_d_hotes_invalides_acceptes = false;
+};
+
+struct Requete {
+  std::string adresse;
+  std::string agent;                   // User-Agent, name/major.minor.patch
+  std::vector<std::string> entetes;    // "Name: value"
+  Transport transport;
+};
+
+// The final response (after redirects).
+struct Reponse {
+  long statut = 0;                           // 0 when no response arrived
+  std::optional<std::uint64_t> longueur;     // a well-formed Content-Length
+  std::optional<Erreur> erreur;              // the transfer failed (before or during the body)
+};
+
+// Called for each body chunk of a 2xx response; false stops the transfer
+// with an error. The bodies of other statuses are not read.
+using RecevoirMorceau = std::function<bool(std::span<const unsigned char> morceau, const Reponse& reponse)>;
+
+// One GET on a client of its own: system trust and proxy settings, at most 10
+// redirects, no timeout.
+Reponse obtenir(const Requete& requete, const RecevoirMorceau& recevoir);
+
+// The headers with "Accept: <type>" added unless they have an Accept header.
+std::vector<std::string> avec_accept(std::vector<std::string> entetes, std::string_view type);
+
+// "Content-Length" as a total: visible ASCII, decimal, an optional "+".
+std::optional<std::uint64_t> lire_longueur(std::string_view valeur);
+
+// The standard reason phrase of a status code ("" when unknown).
+std::string_view phrase_de_statut(long statut);
+
+}  // namespace orvane::maj

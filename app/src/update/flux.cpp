@@ -1,0 +1,51 @@
+#include "src/update/flux.hpp"
+
+#include <future>
+
+#include "config/contexte.hpp"
+#include "src/langue.hpp"
+#include "src/update/actualiseur.hpp"
+#include "src/update/installation.hpp"
+#include "src/update/reglages.hpp"
+#include "src/update/telechargement.hpp"
+
+namespace orvane::maj {
+
+shell::Question question_de_mise_a_jour(const MiseAJour& m) {
+  std::string message(t("La version", "Version"));
+  message += " " + m.version + " ";
+  message += t("de Orvane est disponible. L’installer maintenant ? L’application redémarre toute seule.",
+               "of Orvane is available. Install it now? The app restarts by itself.");
+  return shell::Question{
+      .titre = std::string(t("Mise à jour de Orvane", "Orvane update")),
+      .message = std::move(message),
+      .genre = shell::GenreDialogue::information,
+      .bouton_oui = std::string(t("Mettre à jour", "Update")),
+      .bouton_non = std::string(t("Plus tard", "Later")),
+  };
+}
+
+void chercher_une_mise_a_jour(shell::Application& app) {
+  // The settings were checked at start-up by the service; the context they
+  // come from is immutable, so reading them again gives the same values.
+  auto reglages = reglages_du_contexte(app.contexte());
+  if (!reglages) return;
+  auto actualiseur = construire_actualiseur(reglages.valeur(), app.contexte().version_semver, executable_courant());
+  if (!actualiseur) return;
+  auto trouvee = chercher(actualiseur.valeur());
+  if (!trouvee || !trouvee.valeur()) return;
+  const MiseAJour& mise_a_jour = *trouvee.valeur();
+
+  std::future<bool> reponse = app.demander(question_de_mise_a_jour(mise_a_jour));
+  try {
+    if (!reponse.get()) return;
+  } catch (const std::future_error&) {
+    return;  // the dialog could not be shown
+  }
+  auto archive = telecharger(mise_a_jour, {}, {});
+  if (!archive) return;
+  if (!installer(mise_a_jour.paquet, archive.valeur(), app)) return;
+  app.redemarrer();
+}
+
+}  // namespace orvane::maj

@@ -1,0 +1,31 @@
+#include "src/update/telechargement.hpp"
+
+#include "src/update/client.hpp"
+#include "src/update/signature.hpp"
+
+namespace orvane::maj {
+
+Resultat<std::vector<unsigned char>> telecharger(const MiseAJour& m, const RappelMorceau& morceau,
+                                                 const RappelFin& fin) {
+  std::vector<unsigned char> archive;
+  Requete requete{m.adresse.href(), m.agent, avec_accept(m.entetes, "application/octet-stream"), m.transport};
+  Reponse reponse = obtenir(requete, [&](std::span<const unsigned char> recu, const Reponse& r) {
+    archive.insert(archive.end(), recu.begin(), recu.end());
+    if (morceau) morceau(recu.size(), r.longueur);
+    return true;
+  });
+  // A final status outside 2xx arrives without a transfer error: its body is
+  // not read.
+  if (reponse.erreur) return *reponse.erreur;
+  if (reponse.statut < 200 || reponse.statut > 299) {
+    std::string texte = "Download request failed with status: " + std::to_string(reponse.statut);
+    if (auto phrase = phrase_de_statut(reponse.statut); !phrase.empty()) texte += " " + std::string(phrase);
+    return Erreur{GenreErreur::statut_http, std::move(texte)};
+  }
+  if (fin) fin();
+  auto verifiee = verifier_signature(archive, m.signature, m.cle_publique, m.version, m.version_signee_exigee);
+  if (!verifiee) return verifiee.erreur();
+  return archive;
+}
+
+}  // namespace orvane::maj

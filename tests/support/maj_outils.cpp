@@ -1,0 +1,228 @@
+#include "support/maj_outils.hpp"
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sched.h>
+#include <signal.h>
+#include <sodium.h>
+#include <spawn.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace orvane::test {
+namespace fs = std::filesystem;
+
+DossierTemporaire::DossierTemporaire() {
+  std::string modele = (fs::temp_directory_path() / "orvane-maj-XXXXXX").string();
+  if (mkdtemp(modele.data()) == nullptr) throw std::runtime_error("mkdtemp");
+  chemin_ = modele;
+}
+
+DossierTemporaire::~DossierTemporaire() {
+  std::error_code e;
+  fs::remove_all(chemin_, e);
+}
+
+namespace {
+
+// Starts a program with pipes on the requested ends; returns its pid.
+pid_t lancer(const std::vector<std::string>& arguments, int* entree, int* sortie) {
+  std::vector<char*> argv;
+  for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  int tube_entree[2] = {-1, -1}, tube_sortie[2] = {-1, -1};
+  if (entree && pipe2(tube_entree, O_CLOEXEC) != 0) return -1;
+  if (sortie && pipe2(tube_sortie, O_CLOEXEC) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (entree) posix_spawn_file_actions_adddup2(&actions, tube_entree[0], 0);
+  else posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (sortie) posix_spawn_file_actions_adddup2(&actions, tube_sortie[1], 1);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  if (entree) {
+    close(tube_entree[0]);
+    *entree = tube_entree[1];
+  }
+  if (sortie) {
+    close(tube_sortie[1]);
+    *sortie = tube_sortie[0];
+  }
+  return pid;
+}
+
+int attendre(pid_t pid) {
+  int statut = 0;
+  while (waitpid(pid, &statut, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
+}
+
+// Reads one line (without its "\n") from a descriptor.
+std::string lire_ligne(int fd) {
+  std::string ligne;
+  char c;
+  while (read(fd, &c, 1) == 1 && c != '\n') ligne += c;
+  return ligne;
+}
+
+void exiger(int statut, const char* quoi) {
+  if (statut != 0) throw std::runtime_error(std::string(quoi) + " a échoué");
+}
+
+}  // namespace
+
+int executer(const std::vector<std::string>& arguments, std::string* sortie) {
+  int fd = -1;
+  pid_t pid = lancer(arguments, nullptr, &fd);
+  if (pid < 0) return -1;
+  std::string texte;
+  char tampon[4096];
+  for (ssize_t n; (n = read(fd, tampon, sizeof tampon)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    texte.append(tampon, static_cast<std::size_t>(n));
+  }
+  close(fd);
+  if (sortie) *sortie = std::move(texte);
+  return attendre(pid);
+}
+
+std::string lire_fichier(const fs::path& chemin) {
+  std::ifstream f(chemin, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+void ecrire_fichier(const fs::path& chemin, std::string_view contenu) {
+  std::ofstream f(chemin, std::ios::binary);
+  f.write(contenu.data(), static_cast<std::streamsize>(contenu.size()));
+}
+
+std::string base64(std::string_view octets) {
+  if (sodium_init() < 0) throw std::runtime_error("sodium_init");
+  std::string texte(sodium_base64_ENCODED_LEN(octets.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+  sodium_bin2base64(texte.data(), texte.size(), reinterpret_cast<const unsigned char*>(octets.data()), octets.size(),
+                    sodium_base64_VARIANT_ORIGINAL);
+  texte.resize(texte.size() - 1);  // the terminating NUL
+  return texte;
+}
+
+const Autorite& autorite() {
+  static DossierTemporaire dossier;
+  static const Autorite a = [] {
+    const fs::path d = dossier.chemin();
+    Autorite r{d / "ca.pem", d / "serveur.pem", d / "serveur.key"};
+    exiger(executer({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes",
+                     "-keyout", (d / "ca.key").string(), "-out", r.ca.string(), "-days", "2", "-subj",
+                     "/CN=Orvane test CA", "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
+                     "keyUsage=critical,keyCertSign"}),
+           "openssl (CA)");
+    exiger(executer({"openssl", "req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-keyout",
+                     r.cle.string(), "-out", (d / "serveur.csr").string(), "-subj", "/CN=localhost"}),
+           "openssl (demande)");
+    ecrire_fichier(d / "ext.cnf",
+                   "subjectAltName=DNS:localhost\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n");
+    exiger(executer({"openssl", "x509", "-req", "-in", (d / "serveur.csr").string(), "-CA", r.ca.string(), "-CAkey",
+                     (d / "ca.key").string(), "-CAcreateserial", "-out", r.certificat.string(), "-days", "2",
+                     "-extfile", (d / "ext.cnf").string()}),
+           "openssl (certificat)");
+    ecrire_fichier(d / "bundle.crt",
+                   lire_fichier("/etc/ssl/certs/ca-certificates.crt") + "\n" + lire_fichier(r.ca));
+    return r;
+  }();
+  return a;
+}
+
+std::optional<std::string> faire_confiance_a_l_autorite() {
+  static std::once_flag une_fois;
+  static std::optional<std::string> raison;
+  std::call_once(une_fois, [] {
+    const fs::path bundle = autorite().ca.parent_path() / "bundle.crt";
+    const char* systeme = "/etc/ssl/certs/ca-certificates.crt";
+    if (unshare(CLONE_NEWNS) != 0) {
+      raison = "unshare(CLONE_NEWNS) impossible (il faut être root)";
+    } else if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+               mount(bundle.c_str(), systeme, nullptr, MS_BIND, nullptr) != 0) {
+      raison = "montage du bundle de test impossible";
+    }
+  });
+  return raison;
+}
+
+ServeurTest::ServeurTest(const nlohmann::json& r) {
+  routes(r);
+  const Autorite& a = autorite();
+  int sortie = -1;
+  pid_ = lancer({"python3", std::string(ORVANE_SOURCE_DIR) + "/tests/support/maj_serveur.py", "--cert",
+                 a.certificat.string(), "--key", a.cle.string(), "--routes", (dossier_.chemin() / "routes.json").string(),
+                 "--journal", (dossier_.chemin() / "journal.jsonl").string()},
+                &entree_, &sortie);
+  if (pid_ < 0) throw std::runtime_error("python3 introuvable");
+  std::string ligne = lire_ligne(sortie);
+  close(sortie);
+  port_ = std::atoi(ligne.c_str());
+  if (port_ <= 0) throw std::runtime_error("le serveur de test n'a pas démarré");
+}
+
+ServeurTest::~ServeurTest() {
+  close(entree_);  // the server ends when its input closes
+  attendre(pid_);
+}
+
+void ServeurTest::routes(const nlohmann::json& r) { ecrire_fichier(dossier_.chemin() / "routes.json", r.dump()); }
+
+std::string ServeurTest::adresse(std::string_view chemin) const {
+  return "https://localhost:" + std::to_string(port_) + std::string(chemin);
+}
+
+std::vector<nlohmann::json> ServeurTest::requetes() const {
+  std::vector<nlohmann::json> resultat;
+  std::istringstream lignes(lire_fichier(dossier_.chemin() / "journal.jsonl"));
+  for (std::string ligne; std::getline(lignes, ligne);) resultat.push_back(nlohmann::json::parse(ligne));
+  return resultat;
+}
+
+int port_ferme() {
+  int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t n = sizeof a;
+  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+  close(s);
+  return ntohs(a.sin_port);
+}
+
+Minisign::Minisign() {
+  const fs::path d = dossier_.chemin();
+  exiger(executer({"minisign", "-G", "-W", "-p", (d / "cle.pub").string(), "-s", (d / "cle.sec").string()}),
+         "minisign -G");
+}
+
+std::string Minisign::cle_publique() const { return base64(lire_fichier(dossier_.chemin() / "cle.pub")); }
+
+std::string Minisign::signer(const fs::path& fichier, const std::string& commentaire, bool ancien) const {
+  const fs::path sig = dossier_.chemin() / "signature.minisig";
+  std::vector<std::string> arguments = {"minisign", "-S", "-s", (dossier_.chemin() / "cle.sec").string(), "-m",
+                                        fichier.string(), "-x", sig.string(), "-t", commentaire};
+  if (ancien) arguments.push_back("-l");
+  exiger(executer(arguments), "minisign -S");
+  return base64(lire_fichier(sig));
+}
+
+}  // namespace orvane::test

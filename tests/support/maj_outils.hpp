@@ -1,0 +1,88 @@
+#pragma once
+// Real peers for the update tests: processes, a test CA trusted through the
+// system bundle, the loopback HTTPS server and minisign.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace orvane::test {
+
+// A fresh directory, removed with its contents at destruction.
+class DossierTemporaire {
+ public:
+  DossierTemporaire();
+  ~DossierTemporaire();
+  DossierTemporaire(const DossierTemporaire&) = delete;
+  DossierTemporaire& operator=(const DossierTemporaire&) = delete;
+  const std::filesystem::path& chemin() const { return chemin_; }
+
+ private:
+  std::filesystem::path chemin_;
+};
+
+// Runs a program found on the search path, without a shell; returns its exit
+// status (-1 when it could not run) and fills `sortie` with its output.
+int executer(const std::vector<std::string>& arguments, std::string* sortie = nullptr);
+
+std::string lire_fichier(const std::filesystem::path& chemin);
+void ecrire_fichier(const std::filesystem::path& chemin, std::string_view contenu);
+std::string base64(std::string_view octets);
+
+// A test CA and a certificate for "localhost" it signed, made with openssl.
+struct Autorite {
+  std::filesystem::path ca, certificat, cle;
+};
+const Autorite& autorite();
+
+// Makes the process trust the test CA as a system CA: a private mount
+// namespace in which a bundle of the system CAs and the test CA covers the
+// system bundle. Affects the calling thread and the threads it starts later.
+// Returns why it could not (not root, no namespaces) or nullopt.
+std::optional<std::string> faire_confiance_a_l_autorite();
+
+// The loopback HTTPS server of maj_serveur.py.
+class ServeurTest {
+ public:
+  explicit ServeurTest(const nlohmann::json& routes = nlohmann::json::object());
+  ~ServeurTest();
+  ServeurTest(const ServeurTest&) = delete;
+  ServeurTest& operator=(const ServeurTest&) = delete;
+
+  void routes(const nlohmann::json& routes);
+  std::string adresse(std::string_view chemin) const;  // https://localhost:PORT + chemin
+  int port() const { return port_; }
+  // The requests received, oldest first: {"path": ..., "headers": {...}}.
+  std::vector<nlohmann::json> requetes() const;
+
+ private:
+  DossierTemporaire dossier_;
+  int pid_ = -1;
+  int entree_ = -1;
+  int port_ = 0;
+};
+
+// A loopback port on which nothing listens.
+int port_ferme();
+
+// A minisign key pair made by the minisign program.
+class Minisign {
+ public:
+  Minisign();
+  // Base64 of the public key file, as the "pubkey" setting holds it.
+  std::string cle_publique() const;
+  // Base64 of the signature file of `fichier`: prehashed ("ED") by default,
+  // legacy ("Ed") when asked.
+  std::string signer(const std::filesystem::path& fichier, const std::string& commentaire = "horodatage:1",
+                     bool ancien = false) const;
+  const std::filesystem::path& dossier() const { return dossier_.chemin(); }
+
+ private:
+  DossierTemporaire dossier_;
+};
+
+}  // namespace orvane::test

@@ -1,0 +1,126 @@
+// The update flow through the shell double, against the loopback server.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "src/update/flux.hpp"
+#include "src/update/service.hpp"
+#include "support/maj_outils.hpp"
+#include "support/shell_double.hpp"
+#include "unit/langue_imposee.hpp"
+
+namespace orvane::maj {
+namespace {
+
+using nlohmann::json;
+
+class MajFlux : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (auto raison = test::faire_confiance_a_l_autorite()) GTEST_SKIP() << *raison;
+    fichier = cle.dossier() / "orvane.tar.gz";
+    test::ecrire_fichier(fichier, "pas une archive, et signée par une autre clé");
+  }
+  // An application of version 0.3.3 whose manifest publishes `version`.
+  std::unique_ptr<test::ApplicationDouble> application(const char* version) {
+    serveur.routes({{"/m", {{"status", 200},
+                            {"body", json{{"version", version},
+                                          {"url", serveur.adresse("/archive")},
+                                          {"signature", test::Minisign().signer(fichier)}}
+                                         .dump()}}},
+                    {"/archive", {{"status", 200}, {"file", fichier.string()}}}});
+    config::Contexte contexte = config::construire_contexte();
+    contexte.reglages_services["updater"]["endpoints"] = {serveur.adresse("/m")};
+    contexte.reglages_services["updater"]["pubkey"] = cle.cle_publique();
+    return std::make_unique<test::ApplicationDouble>(std::move(contexte));
+  }
+  std::size_t telechargements() {
+    std::size_t n = 0;
+    for (const auto& r : serveur.requetes()) n += r["path"] == "/archive";
+    return n;
+  }
+
+  test::Minisign cle;
+  test::ServeurTest serveur;
+  std::filesystem::path fichier;
+};
+
+TEST_F(MajFlux, RienQuandLaVersionNEstPasPlusRecente) {
+  for (const char* version : {"0.3.3", "0.3.2", "0.3.3-rc.1"}) {
+    auto app = application(version);
+    chercher_une_mise_a_jour(*app);
+    EXPECT_TRUE(app->questions.empty()) << version;
+  }
+  EXPECT_EQ(telechargements(), 0u);
+}
+
+TEST_F(MajFlux, PlusTardOuPasDeDialogueNeTelechargeRien) {
+  for (std::optional<bool> reponse : {std::optional(false), std::optional<bool>()}) {
+    auto app = application("v0.4.0");
+    app->reponse = reponse;
+    chercher_une_mise_a_jour(*app);
+    ASSERT_EQ(app->questions.size(), 1u);
+  }
+  EXPECT_EQ(telechargements(), 0u);
+}
+
+TEST_F(MajFlux, OuiMaisSignatureFausseNInstalleRien) {
+  auto app = application("0.4.0");
+  app->reponse = true;
+  chercher_une_mise_a_jour(*app);  // a restart would throw
+  EXPECT_EQ(app->questions.size(), 1u);
+  EXPECT_EQ(telechargements(), 1u);
+}
+
+TEST_F(MajFlux, TextesDeLaQuestion) {
+  auto app = application("vv0.4.0");
+  {
+    test::LangueImposee langue("fr_CA");
+    chercher_une_mise_a_jour(*app);
+  }
+  {
+    test::LangueImposee langue("en_GB");
+    chercher_une_mise_a_jour(*app);
+  }
+  ASSERT_EQ(app->questions.size(), 2u);
+  const shell::Question& fr = app->questions[0];
+  EXPECT_EQ(fr.titre, "Mise à jour de Orvane");
+  EXPECT_EQ(fr.message,
+            "La version 0.4.0 de Orvane est disponible. L’installer maintenant ? L’application redémarre toute seule.");
+  EXPECT_EQ(fr.bouton_oui, "Mettre à jour");
+  EXPECT_EQ(fr.bouton_non, "Plus tard");
+  EXPECT_EQ(fr.genre, shell::GenreDialogue::information);
+  const shell::Question& en = app->questions[1];
+  EXPECT_EQ(en.titre, "Orvane update");
+  EXPECT_EQ(en.message, "Version 0.4.0 of Orvane is available. Install it now? The app restarts by itself.");
+  EXPECT_EQ(en.bouton_oui, "Update");
+  EXPECT_EQ(en.bouton_non, "Later");
+}
+
+TEST_F(MajFlux, SansReseauRienNeSAffiche) {
+  config::Contexte contexte = config::construire_contexte();
+  contexte.reglages_services["updater"]["endpoints"] = {"https://localhost:" + std::to_string(test::port_ferme())};
+  test::ApplicationDouble app(std::move(contexte));
+  chercher_une_mise_a_jour(app);
+  EXPECT_TRUE(app.questions.empty());
+}
+
+TEST(MajService, LEnregistrementVerifieLesReglages) {
+  shell::Service service = service_mise_a_jour();
+  EXPECT_EQ(service.nom, "updater");
+  test::ApplicationDouble normale;
+  EXPECT_TRUE(service.initialiser(normale));
+
+  config::Contexte sans_cle = config::construire_contexte();
+  sans_cle.reglages_services["updater"].erase("pubkey");
+  test::ApplicationDouble a(std::move(sans_cle));
+  EXPECT_FALSE(service.initialiser(a));
+
+  config::Contexte http = config::construire_contexte();
+  http.reglages_services["updater"]["endpoints"] = {"http://orvane.fr/m.json"};
+  test::ApplicationDouble b(std::move(http));
+  EXPECT_FALSE(service.initialiser(b));
+}
+
+}  // namespace
+}  // namespace orvane::maj
