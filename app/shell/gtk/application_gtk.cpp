@@ -1,0 +1,239 @@
+#include "shell/gtk/application_gtk.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+#include <thread>
+
+#include "shell/gtk/barre_de_menus.hpp"
+#include "shell/gtk/dialogues.hpp"
+#include "shell/gtk/fenetre_gtk.hpp"
+#include "shell/gtk/moteur.hpp"
+#include "systeme/relance.hpp"
+
+namespace orvane::shell::gtk {
+
+namespace {
+
+std::filesystem::path executable_courant(const std::vector<std::string>& arguments) {
+  // Read now: after an update has swapped the installation, the link would
+  // point at the old files.
+  std::error_code erreur;
+  auto chemin = std::filesystem::read_symlink("/proc/self/exe", erreur);
+  if (!erreur) return chemin;
+  return arguments.empty() ? std::filesystem::path() : std::filesystem::absolute(arguments.front(), erreur);
+}
+
+}  // namespace
+
+ApplicationGtk::ApplicationGtk(DescriptionApplication description, config::Contexte contexte, int argc,
+                               char** argv)
+    : description_(std::move(description)),
+      contexte_(std::move(contexte)),
+      arguments_(argv, argv + argc),
+      executable_(executable_courant(arguments_)),
+      gtk_(gtk_application_new(contexte_.identifiant.c_str(), G_APPLICATION_HANDLES_OPEN)),
+      liens_(*this) {
+  g_signal_connect(gtk_.get(), "startup", G_CALLBACK(au_demarrage), this);
+  g_signal_connect(gtk_.get(), "activate", G_CALLBACK(a_l_activation), this);
+  g_signal_connect(gtk_.get(), "open", G_CALLBACK(a_l_ouverture), this);
+}
+
+ApplicationGtk::~ApplicationGtk() {
+  for (auto& fenetre : fenetres_) fenetre->detacher();
+  g_signal_handlers_disconnect_by_data(gtk_.get(), this);
+}
+
+void ApplicationGtk::au_demarrage(GApplication*, gpointer moi) {
+  // Readable menu bar text over the dark window.
+  g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
+  installer_actions(*static_cast<ApplicationGtk*>(moi));
+}
+
+void ApplicationGtk::a_l_activation(GApplication*, gpointer moi) {
+  auto* application = static_cast<ApplicationGtk*>(moi);
+  if (!application->prepare_) {
+    application->preparer();
+    return;
+  }
+  // A later launch without addresses brings the window forward.
+  if (FenetreGtk* fenetre = application->fenetre_courante(); fenetre && fenetre->fenetre()) {
+    gtk_window_present(fenetre->fenetre());
+  }
+}
+
+void ApplicationGtk::a_l_ouverture(GApplication* gapp, GFile** fichiers, gint nombre, gchar*, gpointer moi) {
+  auto* application = static_cast<ApplicationGtk*>(moi);
+  if (!application->prepare_) application->preparer();
+  std::vector<std::string> adresses;
+  for (gint i = 0; i < nombre; ++i) {
+    Texte uri(g_file_get_uri(fichiers[i]));
+    if (uri) adresses.emplace_back(uri.get());
+  }
+  if (!application->liens_.recevoir(adresses)) a_l_activation(gapp, moi);
+}
+
+void ApplicationGtk::preparer() {
+  prepare_ = true;
+  if (!description_.preparation) return;
+  Resultat<> resultat = description_.preparation(*this);
+  if (!resultat) {
+    std::fprintf(stderr, "%s: la préparation a échoué: %s\n", contexte_.nom_produit.c_str(),
+                 resultat.erreur().cause.c_str());
+    std::fflush(stderr);
+    std::abort();
+  }
+}
+
+Fenetre* ApplicationGtk::trouver_fenetre(std::string_view label) {
+  for (auto& fenetre : fenetres_) {
+    if (fenetre->label() == label && fenetre->fenetre() != nullptr) return fenetre.get();
+  }
+  return nullptr;
+}
+
+Resultat<Fenetre*> ApplicationGtk::creer_fenetre(DescriptionFenetre description) {
+  if (!est_fil_principal()) return Erreur{"création de fenêtre hors du fil principal"};
+  if (trouver_fenetre(description.label) != nullptr) return Erreur{"fenêtre déjà ouverte: " + description.label};
+  if (!moteur_) moteur_ = std::make_unique<Moteur>(*this);
+  auto fenetre = FenetreGtk::creer(*this, *moteur_, std::move(description));
+  if (!fenetre) return fenetre.erreur();
+  if (menu_) fenetre.valeur()->montrer_menu(G_MENU_MODEL(menu_.get()));
+  fenetres_.push_back(std::move(fenetre.valeur()));
+  return static_cast<Fenetre*>(fenetres_.back().get());
+}
+
+FenetreGtk* ApplicationGtk::fenetre_courante() {
+  if (GtkWindow* active = gtk_application_get_active_window(gtk_.get())) {
+    if (FenetreGtk* fenetre = FenetreGtk::de_fenetre(active)) return fenetre;
+  }
+  for (auto& fenetre : fenetres_) {
+    if (fenetre->fenetre() != nullptr) return fenetre.get();
+  }
+  return nullptr;
+}
+
+void ApplicationGtk::oublier_fenetre(FenetreGtk* fenetre) {
+  for (auto it = fenetres_.begin(); it != fenetres_.end(); ++it) {
+    if (it->get() != fenetre) continue;
+    // Freed once the signal that got here has returned.
+    auto* libre = it->release();
+    fenetres_.erase(it);
+    g_idle_add_once([](gpointer f) { delete static_cast<FenetreGtk*>(f); }, libre);
+    return;
+  }
+}
+
+void ApplicationGtk::signaler(FenetreGtk& fenetre, EvenementFenetre evenement) {
+  if (description_.evenement_fenetre) description_.evenement_fenetre(*this, fenetre, evenement);
+}
+
+Resultat<> ApplicationGtk::installer_menu(const BarreDeMenus& barre) {
+  if (!est_fil_principal()) return Erreur{"menu installé hors du fil principal"};
+  ModeleMenu modele = construire_modele(barre);
+  for (const std::string& action : accels_personnalises_) {
+    const char* aucun[] = {nullptr};
+    gtk_application_set_accels_for_action(gtk_.get(), action.c_str(), aucun);
+  }
+  accels_personnalises_.clear();
+  for (const auto& [action, accel] : modele.accelerateurs) {
+    const char* accels[] = {accel.c_str(), nullptr};
+    gtk_application_set_accels_for_action(gtk_.get(), action.c_str(), accels);
+    accels_personnalises_.push_back(action);
+  }
+  menu_ = std::move(modele.menu);
+  for (auto& fenetre : fenetres_) fenetre->montrer_menu(G_MENU_MODEL(menu_.get()));
+  return {};
+}
+
+void ApplicationGtk::ajouter_gestionnaire_menu(GestionnaireMenu gestionnaire) {
+  gestionnaires_menu_.push_back(std::move(gestionnaire));
+}
+
+void ApplicationGtk::activer_menu(const std::string& id) {
+  // A handler may add another one; go through a copy.
+  auto gestionnaires = gestionnaires_menu_;
+  for (auto& gestionnaire : gestionnaires) gestionnaire(*this, id);
+}
+
+void ApplicationGtk::enregistrer_liens(GestionnaireLiens gestionnaire) {
+  liens_.enregistrer(std::move(gestionnaire));
+}
+
+void ApplicationGtk::informer(const std::string& titre, const std::string& message) {
+  if (!dialogues_actifs_) return;
+  gtk::sur_fil_principal([titre, message] { montrer_information(titre, message); });
+}
+
+std::future<bool> ApplicationGtk::demander(Question question) {
+  std::promise<bool> reponse;
+  std::future<bool> futur = reponse.get_future();
+  // Without the dialog service the promise is dropped here, hence broken.
+  if (!dialogues_actifs_) return futur;
+  auto travail = std::make_shared<std::pair<Question, std::promise<bool>>>(std::move(question), std::move(reponse));
+  gtk::sur_fil_principal([travail] { poser_question(std::move(travail->first), std::move(travail->second)); });
+  return futur;
+}
+
+void ApplicationGtk::lire_presse_papiers(std::function<void(std::optional<std::string>)> suite) {
+  gtk::sur_fil_principal([suite = std::move(suite)]() mutable {
+    GdkDisplay* ecran = gdk_display_get_default();
+    if (ecran == nullptr) {
+      suite(std::nullopt);
+      return;
+    }
+    auto* attente = new std::function<void(std::optional<std::string>)>(std::move(suite));
+    gdk_clipboard_read_text_async(
+        gdk_display_get_clipboard(ecran), nullptr,
+        [](GObject* source, GAsyncResult* resultat, gpointer donnees) {
+          std::unique_ptr<std::function<void(std::optional<std::string>)>> suite(
+              static_cast<std::function<void(std::optional<std::string>)>*>(donnees));
+          Texte texte(gdk_clipboard_read_text_finish(GDK_CLIPBOARD(source), resultat, nullptr));
+          (*suite)(texte ? std::optional<std::string>(texte.get()) : std::nullopt);
+        },
+        attente);
+  });
+}
+
+void ApplicationGtk::lancer_tache(std::function<void()> tache) {
+  ++taches_en_cours_;
+  std::thread([this, tache = std::move(tache)] {
+    tache();
+    --taches_en_cours_;
+  }).detach();
+}
+
+void ApplicationGtk::sur_fil_principal(std::function<void()> travail) { gtk::sur_fil_principal(std::move(travail)); }
+
+void ApplicationGtk::redemarrer() {
+  redemarrage_ = true;
+  if (est_fil_principal() || !boucle_en_cours_) relancer();
+  gtk::sur_fil_principal([this] { g_application_quit(G_APPLICATION(gtk_.get())); });
+  // The main thread relaunches once its loop has ended; this one waits for it.
+  while (true) std::this_thread::sleep_for(std::chrono::hours(1));
+}
+
+void ApplicationGtk::relancer() {
+  std::vector<std::string> arguments(arguments_.begin() + (arguments_.empty() ? 0 : 1), arguments_.end());
+  systeme::relancer(executable_, arguments);
+}
+
+int ApplicationGtk::executer() {
+  std::vector<char*> argv;
+  for (std::string& argument : arguments_) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  boucle_en_cours_ = true;
+  int code = g_application_run(G_APPLICATION(gtk_.get()), static_cast<int>(argv.size()) - 1, argv.data());
+  boucle_en_cours_ = false;
+  if (redemarrage_) relancer();
+  if (taches_en_cours_ > 0) {
+    // A task still runs with a reference to this application: end the
+    // process here rather than free what it uses.
+    std::fflush(nullptr);
+    std::_Exit(code);
+  }
+  return code;
+}
+
+}  // namespace orvane::shell::gtk

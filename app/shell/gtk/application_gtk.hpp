@@ -1,0 +1,88 @@
+#pragma once
+// The application on GTK: one GtkApplication (single instance, opens
+// addresses), its windows, the shared web engine, menus, dialogs and tasks.
+
+#include <gtk/gtk.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/contexte.hpp"
+#include "shell/gtk/glib_outils.hpp"
+#include "shell/gtk/liens_profonds.hpp"
+#include "shell/plateforme.hpp"
+
+namespace orvane::shell::gtk {
+
+class FenetreGtk;
+class Moteur;
+
+class ApplicationGtk final : public ApplicationPlateforme {
+ public:
+  ApplicationGtk(DescriptionApplication description, config::Contexte contexte, int argc, char** argv);
+  ~ApplicationGtk() override;
+
+  const config::Contexte& contexte() const override { return contexte_; }
+  const ServeurLocal& serveur_local() const override { return description_.serveur_local; }
+
+  Fenetre* trouver_fenetre(std::string_view label) override;
+  Resultat<Fenetre*> creer_fenetre(DescriptionFenetre description) override;
+
+  Resultat<> installer_menu(const BarreDeMenus& barre) override;
+  void ajouter_gestionnaire_menu(GestionnaireMenu gestionnaire) override;
+  void enregistrer_liens(GestionnaireLiens gestionnaire) override;
+
+  void informer(const std::string& titre, const std::string& message) override;
+  std::future<bool> demander(Question question) override;
+
+  void lire_presse_papiers(std::function<void(std::optional<std::string>)> suite) override;
+
+  void lancer_tache(std::function<void()> tache) override;
+  void sur_fil_principal(std::function<void()> travail) override;
+  [[noreturn]] void redemarrer() override;
+
+  int executer() override;
+
+  // For the backend's own parts.
+  GtkApplication* gtk() const { return gtk_.get(); }
+  LiensProfonds& liens() { return liens_; }
+  void activer_dialogues() { dialogues_actifs_ = true; }
+  // The window the user works in (the active one, else the first).
+  FenetreGtk* fenetre_courante();
+  void signaler(FenetreGtk& fenetre, EvenementFenetre evenement);
+  void activer_menu(const std::string& id);
+  // Called when a window's widget is gone; the object is freed later.
+  void oublier_fenetre(FenetreGtk* fenetre);
+
+ protected:
+  const EtatsGeres& etats() const override { return description_.etats; }
+
+ private:
+  static void au_demarrage(GApplication* gapp, gpointer moi);
+  static void a_l_activation(GApplication* gapp, gpointer moi);
+  static void a_l_ouverture(GApplication* gapp, GFile** fichiers, gint nombre, gchar* indice, gpointer moi);
+  void preparer();
+  [[noreturn]] void relancer();
+
+  DescriptionApplication description_;
+  config::Contexte contexte_;
+  std::vector<std::string> arguments_;  // argv as given, program path first
+  std::filesystem::path executable_;
+  Objet<GtkApplication> gtk_;
+  std::unique_ptr<Moteur> moteur_;
+  std::vector<std::unique_ptr<FenetreGtk>> fenetres_;
+  std::vector<GestionnaireMenu> gestionnaires_menu_;
+  Objet<GMenu> menu_;
+  std::vector<std::string> accels_personnalises_;  // detailed actions that carry an accelerator
+  LiensProfonds liens_;
+  bool dialogues_actifs_ = false;
+  bool prepare_ = false;
+  std::atomic<bool> boucle_en_cours_ = false;
+  std::atomic<bool> redemarrage_ = false;
+  std::atomic<int> taches_en_cours_ = 0;
+};
+
+}  // namespace orvane::shell::gtk

@@ -1,0 +1,79 @@
+#include "shell/gtk/crochets_vue.hpp"
+
+#include "shell/gtk/application_gtk.hpp"
+#include "shell/gtk/fenetre_gtk.hpp"
+
+namespace orvane::shell::gtk {
+
+namespace {
+
+std::optional<url::Url> adresse_de(WebKitNavigationAction* action) {
+  WebKitURIRequest* requete = action ? webkit_navigation_action_get_request(action) : nullptr;
+  const gchar* texte = requete ? webkit_uri_request_get_uri(requete) : nullptr;
+  if (texte == nullptr) return std::nullopt;
+  return url::Url::parse(texte);
+}
+
+// Every navigation of the main frame and of sub-frames asks the filter; an
+// address that does not parse never loads.
+gboolean decider(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer donnees) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+  auto* fenetre = static_cast<FenetreGtk*>(donnees);
+  auto* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  auto adresse = adresse_de(action);
+  const auto& filtre = fenetre->description().filtre_navigation;
+  if (!adresse || (filtre && !filtre(*adresse))) {
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+// window.open() and links aimed at a new window all end here. The handler
+// decides what becomes of the address; no second window is ever made.
+GtkWidget* nouvelle_fenetre(WebKitWebView*, WebKitNavigationAction* action, gpointer donnees) {
+  auto* fenetre = static_cast<FenetreGtk*>(donnees);
+  auto adresse = adresse_de(action);
+  const auto& gestionnaire = fenetre->description().nouvelle_fenetre;
+  // The requested features are not known before a view exists.
+  if (adresse && gestionnaire) gestionnaire(*adresse, CaracteristiquesFenetre{});
+  return nullptr;
+}
+
+void chargement(WebKitWebView* vue, WebKitLoadEvent evenement, gpointer donnees) {
+  if (evenement != WEBKIT_LOAD_COMMITTED && evenement != WEBKIT_LOAD_FINISHED) return;
+  auto* fenetre = static_cast<FenetreGtk*>(donnees);
+  const auto& gestionnaire = fenetre->description().chargement_page;
+  const gchar* texte = webkit_web_view_get_uri(vue);
+  if (!gestionnaire || texte == nullptr) return;
+  auto adresse = url::Url::parse(texte);
+  if (!adresse) return;
+  gestionnaire(*fenetre, *adresse,
+               evenement == WEBKIT_LOAD_COMMITTED ? PhaseChargement::commence : PhaseChargement::termine);
+}
+
+void activite(GObject* objet, GParamSpec*, gpointer donnees) {
+  auto* fenetre = static_cast<FenetreGtk*>(donnees);
+  const bool active = gtk_window_is_active(GTK_WINDOW(objet));
+  fenetre->application().signaler(*fenetre,
+                                  active ? EvenementFenetre::focus_gagne : EvenementFenetre::focus_perdu);
+}
+
+gboolean fermeture(GtkWindow*, gpointer donnees) {
+  auto* fenetre = static_cast<FenetreGtk*>(donnees);
+  fenetre->application().signaler(*fenetre, EvenementFenetre::fermeture_demandee);
+  return FALSE;
+}
+
+}  // namespace
+
+void attacher_crochets(FenetreGtk& fenetre) {
+  g_signal_connect(fenetre.vue(), "decide-policy", G_CALLBACK(decider), &fenetre);
+  g_signal_connect(fenetre.vue(), "create", G_CALLBACK(nouvelle_fenetre), &fenetre);
+  g_signal_connect(fenetre.vue(), "load-changed", G_CALLBACK(chargement), &fenetre);
+  g_signal_connect(fenetre.fenetre(), "notify::is-active", G_CALLBACK(activite), &fenetre);
+  g_signal_connect(fenetre.fenetre(), "close-request", G_CALLBACK(fermeture), &fenetre);
+}
+
+}  // namespace orvane::shell::gtk

@@ -1,0 +1,74 @@
+#include "shell/gtk/moteur.hpp"
+
+#include "config/contexte.hpp"
+#include "shell/gtk/application_gtk.hpp"
+#include "shell/gtk/telechargements.hpp"
+
+namespace orvane::shell::gtk {
+
+namespace {
+
+void requete_locale(WebKitURISchemeRequest* requete, gpointer application) {
+  servir_requete(requete, static_cast<ApplicationGtk*>(application)->serveur_local());
+}
+
+std::string dossier(const gchar* base, const std::string& identifiant) {
+  Texte chemin(g_build_filename(base, identifiant.c_str(), nullptr));
+  return chemin.get();
+}
+
+}  // namespace
+
+Moteur::Moteur(ApplicationGtk& application) {
+  const std::string& identifiant = application.contexte().identifiant;
+  session_.reset(webkit_network_session_new(dossier(g_get_user_data_dir(), identifiant).c_str(),
+                                            dossier(g_get_user_cache_dir(), identifiant).c_str()));
+  contexte_.reset(webkit_web_context_new());
+  // One document at a time and no back-forward page cache to speak of: the
+  // smaller cache model keeps the web process lean.
+  webkit_web_context_set_cache_model(contexte_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
+
+  const std::string& schema = application.serveur_local().schema;
+  if (!schema.empty()) {
+    webkit_web_context_register_uri_scheme(contexte_.get(), schema.c_str(), requete_locale, &application, nullptr);
+    // Secure so its pages are secure contexts; never "local", which would keep
+    // the pages from fetching their own files.
+    WebKitSecurityManager* securite = webkit_web_context_get_security_manager(contexte_.get());
+    webkit_security_manager_register_uri_scheme_as_secure(securite, schema.c_str());
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(securite, schema.c_str());
+  }
+  suivre_telechargements(session_.get());
+}
+
+void servir_requete(WebKitURISchemeRequest* requete, const ServeurLocal& serveur) {
+  std::optional<ReponseLocale> reponse;
+  if (auto adresse = url::Url::parse(webkit_uri_scheme_request_get_uri(requete)); adresse && serveur.servir) {
+    reponse = serveur.servir(*adresse);
+  }
+  if (!reponse) {
+    GError* erreur = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "introuvable");
+    webkit_uri_scheme_request_finish_error(requete, erreur);
+    g_error_free(erreur);
+    return;
+  }
+  GBytes* octets = g_bytes_new(reponse->corps.data(), reponse->corps.size());
+  Objet<GInputStream> flux(g_memory_input_stream_new_from_bytes(octets));
+  g_bytes_unref(octets);
+  Objet<WebKitURISchemeResponse> sortie(
+      webkit_uri_scheme_response_new(flux.get(), static_cast<gint64>(reponse->corps.size())));
+  webkit_uri_scheme_response_set_status(sortie.get(), static_cast<guint>(reponse->statut), nullptr);
+  if (!reponse->type_mime.empty()) {
+    webkit_uri_scheme_response_set_content_type(sortie.get(), reponse->type_mime.c_str());
+  }
+  SoupMessageHeaders* entetes = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  for (const auto& [nom, valeur] : reponse->entetes) {
+    soup_message_headers_append(entetes, nom.c_str(), valeur.c_str());
+  }
+  if (!reponse->type_mime.empty()) {
+    soup_message_headers_replace(entetes, "Content-Type", reponse->type_mime.c_str());
+  }
+  webkit_uri_scheme_response_set_http_headers(sortie.get(), entetes);
+  webkit_uri_scheme_request_finish_with_response(requete, sortie.get());
+}
+
+}  // namespace orvane::shell::gtk

@@ -1,0 +1,30 @@
+#pragma once
+// The web engine shared by every window: one web context with the private
+// scheme of the local pages, and one persistent network session (so the local
+// pages' storage survives a restart) that reports downloads.
+
+#include <webkit/webkit.h>
+
+#include "shell/gtk/glib_outils.hpp"
+#include "shell/shell.hpp"
+
+namespace orvane::shell::gtk {
+
+class ApplicationGtk;
+
+class Moteur {
+ public:
+  explicit Moteur(ApplicationGtk& application);
+
+  WebKitWebContext* contexte() const { return contexte_.get(); }
+  WebKitNetworkSession* session() const { return session_.get(); }
+
+ private:
+  Objet<WebKitWebContext> contexte_;
+  Objet<WebKitNetworkSession> session_;
+};
+
+// Answers one request of the private scheme from the program's server.
+void servir_requete(WebKitURISchemeRequest* requete, const ServeurLocal& serveur);
+
+}  // namespace orvane::shell::gtk

@@ -1,0 +1,194 @@
+#!/usr/bin/env python3
+"""Whole-program tests: the real program under a private Xvfb desktop, built
+for the loopback test site (https://localhost:PORT), observed through what the
+site receives, the window's X properties and screenshots (kept under
+artefacts/). The welcome page is gone through once per profile: tests that
+need a later launch first run one launch that presses Continue on it.
+
+Usage: programme.py --programme PATH --port N --artefacts DIR CASE
+"""
+import argparse
+import os
+import re
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import bureau_de_test as bt  # noqa: E402
+
+FOND = (0x0A, 0x0D, 0x14)      # start page and window background
+GLACIER = (0xED, 0xF5, 0xF7)   # welcome page background
+BOUTON = (0xC9, 0x97, 0x5A)    # retry button
+BLANC = (0xFF, 0xFF, 0xFF)     # the test site's pages
+
+
+class Essai:
+    def __init__(self, args, dossier):
+        self.args, self.dossier = args, dossier
+        self.ca = bt.faire_ca(dossier)
+        self.site = bt.Site(dossier, args.port, self.ca)
+        self.bureau = None
+        self.lancements = 0
+
+    def capture(self, nom):
+        return self.bureau.capture(os.path.join(self.args.artefacts, nom + ".png"))
+
+    def lancer(self, *adresses):
+        self.lancements += 1
+        journal = os.path.join(self.dossier, f"programme-{self.lancements}.log")
+        return self.bureau.lancer_programme([self.args.programme, *adresses], self.ca["bundle"], journal)
+
+    def fenetre_principale(self):
+        fenetre = self.bureau.fenetre("Orvane", 30)
+        # The pointer rests on the page, not on the menu bar.
+        subprocess.run(["xdotool", "mousemove", str(bt.LARGEUR // 2), str(bt.HAUTEUR // 2)], env=self.bureau.env)
+        return fenetre
+
+    def attendre_image(self, couleur, part, nom, delai=20):
+        def vue():
+            image = self.capture(nom)
+            return image if image.part(couleur) >= part else None
+        return bt.attendre(vue, delai, f"écran {nom}")
+
+    def fermer(self, programme):
+        self.bureau.touches("alt+F4")
+        try:
+            return programme.wait(15)
+        except subprocess.TimeoutExpired:
+            raise bt.Echec("le programme ne s'est pas terminé à la fermeture de sa fenêtre")
+
+    def passer_accueil(self):
+        """First launch: the welcome page, then Continue leads to the site's sign-in page."""
+        self.site.demarrer()
+        programme = self.lancer()
+        self.fenetre_principale()
+        self.attendre_image(GLACIER, 0.3, "accueil")
+        debut = time.time()
+        self.bureau.touches("Return")
+        chargee = self.site.attendre("/chargement-termine", 30, debut)
+        if not re.fullmatch(r"/chargement-termine\?p=%2F(fr|en)%2Fconnexion", chargee["path"]):
+            raise bt.Echec(f"Continuer n'a pas mené à la page de connexion: {chargee['path']}")
+        self.site.attendre("/icon.svg", 1, debut)
+        code = self.fermer(programme)
+        self.site.arreter()
+        return code
+
+
+def cas_accueil(e):
+    code = e.passer_accueil()
+    if code != 0:
+        raise bt.Echec(f"code de sortie {code} après la fermeture")
+
+
+def cas_demarrage(e):
+    e.passer_accueil()
+    e.site.retard_icone = 3
+    e.site.demarrer()
+    debut = time.time()
+    programme = e.lancer()
+    fenetre = e.fenetre_principale()
+    etat = e.bureau.etat_fenetre(fenetre)
+    if "_NET_WM_STATE_MAXIMIZED_VERT" not in etat or "_NET_WM_STATE_MAXIMIZED_HORZ" not in etat:
+        raise bt.Echec(f"la fenêtre n'est pas maximisée: {etat.strip()}")
+    # While the site takes its time to answer, the start page shows.
+    e.site.attendre("/icon.svg", 20, debut)
+    e.attendre_image(FOND, 0.8, "depart", 5)
+    racine = e.site.attendre("/", 20, debut)
+    icone = e.site.attendre("/icon.svg", 1, debut)
+    if icone["t"] > racine["t"]:
+        raise bt.Echec("la racine du site a été demandée avant le test de /icon.svg")
+    e.site.attendre("/chargement-termine?p=%2F", 20, debut)
+    e.attendre_image(BLANC, 0.5, "site")
+    e.fermer(programme)
+
+
+def cas_hors_ligne(e):
+    e.passer_accueil()
+    programme = e.lancer()
+    e.fenetre_principale()
+    # No site: the start page's offline state, with its retry button.
+    image = bt.attendre(lambda: (lambda i: i if i.centre_de(BOUTON) else None)(e.capture("hors-ligne")), 30,
+                        "bouton Réessayer")
+    if image.part(FOND) < 0.5:
+        raise bt.Echec("l'état hors ligne ne montre pas la page de départ")
+    e.site.demarrer()
+    debut = time.time()
+    x, y = image.centre_de(BOUTON)
+    e.bureau.cliquer(x, y)
+    e.site.attendre("/icon.svg", 20, debut)
+    e.site.attendre("/chargement-termine?p=%2F", 20, debut)
+    e.attendre_image(BLANC, 0.5, "site-apres-reessai")
+    e.fermer(programme)
+
+
+def cas_liens(e):
+    e.passer_accueil()
+    e.site.demarrer()
+    debut = time.time()
+    programme = e.lancer("orvane://compte/securite?a=1#f")
+    e.fenetre_principale()
+    e.site.attendre("/chargement-termine?p=%2Fcompte%2Fsecurite%3Fa%3D1", 30, debut)
+    # A second launch hands its address to the running program and leaves.
+    debut = time.time()
+    second = e.lancer("orvane:x")
+    if second.wait(20) != 0:
+        raise bt.Echec("le second lancement n'a pas rendu la main")
+    e.site.attendre("/chargement-termine?p=%2Fx", 30, debut)
+    if programme.poll() is not None:
+        raise bt.Echec("le premier programme s'est terminé")
+    e.fermer(programme)
+
+
+def cas_menu(e):
+    e.passer_accueil()
+    e.site.demarrer()
+    debut = time.time()
+    programme = e.lancer()
+    e.fenetre_principale()
+    e.site.attendre("/chargement-termine?p=%2F", 30, debut)
+    debut = time.time()
+    e.bureau.touches("ctrl+r")
+    e.site.attendre("/chargement-termine?p=%2F", 20, debut)
+    # Home goes through the start page again.
+    debut = time.time()
+    e.bureau.touches("ctrl+shift+h")
+    e.site.attendre("/icon.svg", 20, debut)
+    e.site.attendre("/chargement-termine?p=%2F", 20, debut)
+    e.fermer(programme)
+
+
+CAS = {"accueil": cas_accueil, "demarrage": cas_demarrage, "hors_ligne": cas_hors_ligne, "liens": cas_liens,
+       "menu": cas_menu}
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--programme", required=True)
+    p.add_argument("--port", type=int, required=True)
+    p.add_argument("--artefacts", required=True)
+    p.add_argument("cas", choices=sorted(CAS))
+    args = p.parse_args()
+    args.artefacts = os.path.join(args.artefacts, args.cas)
+    dossier = bt.dossier_temporaire(f"orvane-e2e-{args.cas}-")
+    essai = Essai(args, dossier)
+    try:
+        with bt.Bureau(dossier) as bureau:
+            essai.bureau = bureau
+            CAS[args.cas](essai)
+    except bt.Echec as echec:
+        print(f"ÉCHEC: {echec}", file=sys.stderr)
+        for nom in sorted(os.listdir(dossier)):
+            if nom.endswith(".log"):
+                with open(os.path.join(dossier, nom), errors="replace") as f:
+                    print(f"--- {nom}\n{f.read()[-4000:]}", file=sys.stderr)
+        return 1
+    finally:
+        essai.site.arreter()
+        bt.effacer(dossier)
+    print(f"{args.cas}: réussi")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
