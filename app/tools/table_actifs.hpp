@@ -10,10 +10,10 @@
 namespace orvane::actifs {
 
 struct Entree {
-  std::string_view cle;   // "/" followed by the path in the pages directory
-  std::string_view type;  // the type it is served with
-  std::size_t taille;     // size of the file, once decompressed
-  std::span<const std::uint8_t> flux;  // the file as one Brotli stream
+  std::string_view cle;                                // "/" followed by the path in the pages directory
+  std::string_view type;                               // the type it is served with
+  std::size_t taille;                                  // size of the file, once decompressed
+  std::span<const std::uint8_t> flux;                  // the file as one Brotli stream
   std::span<const std::string_view> scripts_en_ligne;  // hash sources of a page's inline scripts
 };
 

@@ -1,0 +1,140 @@
+// The build step that turns a pages directory into the asset table, run as
+// the build runs it, on small fixture directories.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Pages {
+ public:
+  Pages() {
+    std::string modele = (fs::temp_directory_path() / "orvane-pages-XXXXXX").string();
+    racine_ = mkdtemp(modele.data());
+  }
+  ~Pages() { fs::remove_all(racine_); }
+
+  void ecrire(const std::string& chemin, const std::string& texte) {
+    auto fichier = racine_ / "src" / chemin;
+    fs::create_directories(fichier.parent_path());
+    std::ofstream(fichier, std::ios::binary) << texte;
+  }
+
+  // Runs the tool; the exit status, and the generated source when it succeeded.
+  std::pair<int, std::string> generer(const std::string& origine = "https://exemple.test") {
+    auto sortie = racine_ / "table.cpp";
+    fs::remove(sortie);
+    std::string commande = std::string(ORVANE_BINARY_DIR) + "/app/tools/orvane-generer-actifs '" +
+                           (racine_ / "src").string() + "' '" + sortie.string() + "' '" + origine +
+                           "' 2>/dev/null";
+    int statut = std::system(commande.c_str());
+    std::string source;
+    if (fs::exists(sortie)) {
+      std::ostringstream tampon;
+      tampon << std::ifstream(sortie).rdbuf();
+      source = tampon.str();
+    }
+    return {WIFEXITED(statut) ? WEXITSTATUS(statut) : -1, source};
+  }
+
+ private:
+  fs::path racine_;
+};
+
+std::vector<std::string> hachages(const std::string& source) {
+  std::vector<std::string> trouves;
+  std::regex motif("\"('sha256-[A-Za-z0-9+/=]+')\"");
+  for (auto it = std::sregex_iterator(source.begin(), source.end(), motif); it != std::sregex_iterator();
+       ++it) {
+    trouves.push_back((*it)[1]);
+  }
+  return trouves;
+}
+
+constexpr auto page = "<!doctype html><title>t</title><script src=\"depart.js\"></script>\n";
+
+// Expected values from `printf '...' | openssl dgst -sha256 -binary | base64`.
+TEST(GenerateurActifs, HacheLesScriptsTelsQuilsSontServisEtDansLordreDeLaTable) {
+  Pages pages;
+  pages.ecrire("index.html", page);
+  pages.ecrire("accueil/accueil.js", "\"accueil\";\n");
+  pages.ecrire("depart.js", "const site = \"__ORIGINE_DU_SITE__\";\n");
+  auto [statut, source] = pages.generer();
+  ASSERT_EQ(statut, 0);
+  // Hashed after the origin was written in: const site = "https://exemple.test";
+  EXPECT_EQ(hachages(source),
+            (std::vector<std::string>{"'sha256-DRMG2Gz6z/+5NiL2jrPDmOpVqsU5BE0dy3ShGhU23h0='",
+                                      "'sha256-YPRG3eouqHZcuNPD4sjK2f7XapJYi+ohmEFAqz/VBoQ='"}));
+
+  pages.ecrire("depart.js", "const sitE = \"__ORIGINE_DU_SITE__\";\n");
+  std::tie(statut, source) = pages.generer();
+  ASSERT_EQ(statut, 0);
+  EXPECT_EQ(hachages(source),
+            (std::vector<std::string>{"'sha256-caDHGWQXmR8uVZVnZ81B1VfmYejEGfTyuBeM3df4RU0='",
+                                      "'sha256-YPRG3eouqHZcuNPD4sjK2f7XapJYi+ohmEFAqz/VBoQ='"}));
+}
+
+TEST(GenerateurActifs, DonneAChaqueExtensionSonType) {
+  Pages pages;
+  pages.ecrire("index.html", page);
+  for (auto nom : {"a.js", "a.css", "a.svg", "b/a.webp", "b/a.woff2", "b/MAJ.HTML"}) pages.ecrire(nom, "x");
+  auto [statut, source] = pages.generer();
+  ASSERT_EQ(statut, 0);
+  for (auto entree : {"{\"/index.html\", \"text/html\", 65,", "{\"/a.js\", \"text/javascript\", 1,",
+                      "{\"/a.css\", \"text/css\", 1,", "{\"/a.svg\", \"image/svg+xml\", 1,",
+                      "{\"/b/a.webp\", \"image/webp\", 1,", "{\"/b/a.woff2\", \"font/woff2\", 1,",
+                      "{\"/b/MAJ.HTML\", \"text/html\", 1,"}) {
+    EXPECT_NE(source.find(entree), std::string::npos) << entree;
+  }
+}
+
+// What the local page policy would refuse, or what could not be served, stops the build.
+TEST(GenerateurActifs, RefuseCeQueLaPolitiqueOuLeServiceNePeuventPrendre) {
+  struct Cas {
+    std::string fichier;
+    std::string contenu;
+    std::string origine = "https://exemple.test";
+  };
+  for (const auto& cas : std::vector<Cas>{
+           {"index.html", "<script>alert(1)</script>"},
+           {"index.html", "<SCRIPT type=module>alert(1)</SCRIPT>"},
+           {"index.html", "<script src=\"a.js\">alert(1)</script>"},
+           {"index.html", "<style>p{color:red}</style>"},
+           {"index.html", "<p style=\"color:red\">x</p>"},
+           {"index.html", "<button type=button onclick='x()'>x</button>"},
+           {"autre.html", "<img src=x onerror=alert(1)>"},
+           {"notes.txt", "x"},
+           {"sansextension", "x"},
+           {"a.js", "x", "https://exemple.test\";alert(1);\""},
+       }) {
+    Pages pages;
+    pages.ecrire("index.html", page);
+    pages.ecrire(cas.fichier, cas.contenu);
+    auto [statut, source] = pages.generer(cas.origine);
+    EXPECT_NE(statut, 0) << cas.fichier << ": " << cas.contenu;
+    EXPECT_TRUE(source.empty()) << cas.fichier;
+  }
+
+  Pages sans_depart;
+  sans_depart.ecrire("accueil.html", page);
+  EXPECT_NE(sans_depart.generer().first, 0);
+}
+
+TEST(GenerateurActifs, LaissePasserUnScriptEnCommentaireEtLesAttributsVoisins) {
+  Pages pages;
+  pages.ecrire("index.html",
+               "<!doctype html><!-- <script>x</script> --><p data-style=\"x\" title='on=1'>a > b</p>"
+               "<script src=\"depart.js\">\n</script>\n");
+  EXPECT_EQ(pages.generer().first, 0);
+}
+
+}  // namespace
