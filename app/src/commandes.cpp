@@ -17,14 +17,31 @@ constexpr double taille_minimale = 0.6;
 constexpr double taille_maximale = 2.0;
 constexpr double taille_normale = 1.0;
 
-shell::Fenetre* fenetre_principale(shell::Application& app) { return app.trouver_fenetre("main"); }
+shell::Fenetre* fenetre_principale(shell::Application& app) {
+  return app.trouver_fenetre("main");
+}
 
 // Unicode White_Space and the characters that usually wrap a link in text.
 bool separe_les_liens(char32_t c) {
   switch (c) {
-    case U'\t': case U'\n': case U'\v': case U'\f': case U'\r': case U' ':
-    case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
-    case U'"': case U'\'': case U'<': case U'>':
+    case U'\t':
+    case U'\n':
+    case U'\v':
+    case U'\f':
+    case U'\r':
+    case U' ':
+    case 0x85:
+    case 0xA0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
+    case U'"':
+    case U'\'':
+    case U'<':
+    case U'>':
       return true;
     default:
       return c >= 0x2000 && c <= 0x200A;
@@ -44,14 +61,22 @@ std::optional<url::Url> lien_accepte(std::string_view morceau) {
 void commande_du_menu(shell::Application& app, const std::string& id) {
   shell::Fenetre* fenetre = fenetre_principale(app);
   if (fenetre == nullptr) return;
-  if (id == "accueil") aller(app, nullptr);
-  else if (id == "recharger") fenetre->recharger().ignorer();
-  else if (id == "precedent") fenetre->evaluer("history.back()").ignorer();
-  else if (id == "suivant") fenetre->evaluer("history.forward()").ignorer();
-  else if (id == "plus-grand") changer_la_taille(app, facteur_plus_grand);
-  else if (id == "plus-petit") changer_la_taille(app, facteur_plus_petit);
-  else if (id == "taille-normale") changer_la_taille(app, std::nullopt);
-  else if (id == "coller-lien") coller_le_lien(app);
+  if (id == "accueil")
+    aller(app, nullptr);
+  else if (id == "recharger")
+    fenetre->recharger().ignorer();
+  else if (id == "precedent")
+    fenetre->evaluer("history.back()").ignorer();
+  else if (id == "suivant")
+    fenetre->evaluer("history.forward()").ignorer();
+  else if (id == "plus-grand")
+    changer_la_taille(app, facteur_plus_grand);
+  else if (id == "plus-petit")
+    changer_la_taille(app, facteur_plus_petit);
+  else if (id == "taille-normale")
+    changer_la_taille(app, std::nullopt);
+  else if (id == "coller-lien")
+    coller_le_lien(app);
 }
 
 double taille_suivante(double actuelle, std::optional<double> facteur) {

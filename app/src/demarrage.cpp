@@ -59,6 +59,8 @@ config::Contexte construire_contexte_sur_grande_pile() {
   return std::move(*construction.contexte);
 }
 
-void echec_du_demarrage(const shell::Erreur& erreur) { fatal("Orvane n'a pas pu démarrer: " + erreur.cause); }
+void echec_du_demarrage(const shell::Erreur& erreur) {
+  fatal("Orvane n'a pas pu démarrer: " + erreur.cause);
+}
 
 }  // namespace orvane

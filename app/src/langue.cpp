@@ -16,7 +16,8 @@ bool langue_francaise(std::optional<std::string_view> premiere_langue) {
 
 std::string_view t(std::string_view francais, std::string_view anglais) {
   const std::optional<std::string> langue = systeme::premiere_langue_preferee();
-  return langue_francaise(langue ? std::optional<std::string_view>(*langue) : std::nullopt) ? francais : anglais;
+  return langue_francaise(langue ? std::optional<std::string_view>(*langue) : std::nullopt) ? francais
+                                                                                            : anglais;
 }
 
 }  // namespace orvane

@@ -5,11 +5,12 @@
 #include "shell/services.hpp"
 #include "src/actifs.hpp"
 #include "src/demarrage.hpp"
+#include "src/update/service.hpp"
 
 int main(int argc, char** argv) {
   using namespace orvane;
-  shell::DescriptionApplication description =
-      decrire_application({shell::service_dialogues(), shell::service_liens_profonds()});
+  shell::DescriptionApplication description = decrire_application(
+      {shell::service_dialogues(), shell::service_liens_profonds(), maj::service_mise_a_jour()});
   config::Contexte contexte = construire_contexte_sur_grande_pile();
   description.serveur_local = actifs::serveur_local(contexte.politique_locale);
   auto application = shell::construire_application(std::move(description), std::move(contexte), argc, argv);

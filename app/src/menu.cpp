@@ -37,10 +37,9 @@ shell::Resultat<shell::BarreDeMenus> menu(shell::Application&) {
                   standard(ActionStandard::tout_afficher, "Tout afficher", "Show All"), Separateur{},
                   standard(ActionStandard::quitter, "Quitter Orvane", "Quit Orvane")}};
 
-  shell::SousMenu compte{
-      .titre = std::string(t("Compte", "Account")),
-      .entrees = {entree("coller-lien", "Coller mon lien de connexion", "Paste My Sign-in Link",
-                         "CmdOrCtrl+Shift+V")}};
+  shell::SousMenu compte{.titre = std::string(t("Compte", "Account")),
+                         .entrees = {entree("coller-lien", "Coller mon lien de connexion",
+                                            "Paste My Sign-in Link", "CmdOrCtrl+Shift+V")}};
 
   shell::SousMenu edition{
       .titre = std::string(t("Édition", "Edit")),
@@ -62,11 +61,10 @@ shell::Resultat<shell::BarreDeMenus> menu(shell::Application&) {
                   entree("taille-normale", "Taille réelle", "Actual Size", "CmdOrCtrl+0"), Separateur{},
                   standard(ActionStandard::plein_ecran, "Plein écran", "Enter Full Screen")}};
 
-  shell::SousMenu fenetre{
-      .titre = std::string(t("Fenêtre", "Window")),
-      .entrees = {standard(ActionStandard::minimiser, "Placer dans le Dock", "Minimize"),
-                  standard(ActionStandard::zoom, "Réduire/agrandir", "Zoom"), Separateur{},
-                  standard(ActionStandard::fermer, "Fermer", "Close")}};
+  shell::SousMenu fenetre{.titre = std::string(t("Fenêtre", "Window")),
+                          .entrees = {standard(ActionStandard::minimiser, "Placer dans le Dock", "Minimize"),
+                                      standard(ActionStandard::zoom, "Réduire/agrandir", "Zoom"),
+                                      Separateur{}, standard(ActionStandard::fermer, "Fermer", "Close")}};
 
   return shell::BarreDeMenus{.sous_menus = {std::move(application), std::move(compte), std::move(edition),
                                             std::move(presentation), std::move(fenetre)}};

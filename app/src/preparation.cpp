@@ -7,6 +7,7 @@
 #include "src/scripts.hpp"
 #include "src/site.hpp"
 #include "src/telechargements.hpp"
+#include "src/update/flux.hpp"
 
 namespace orvane {
 
@@ -48,6 +49,7 @@ shell::Resultat<> preparer(shell::Application& app) {
 
   app.ajouter_gestionnaire_menu(commande_du_menu);
   app.enregistrer_liens(ouvrir_liens);
+  app.lancer_tache([&app] { maj::chercher_une_mise_a_jour(app); });
   return {};
 }
 

@@ -20,12 +20,16 @@ namespace {
 using test::Operation;
 
 // The site origin as a link prefix ("https://host[:port]"), whatever the build.
-std::string site() { return origine().origin().serialize(); }
+std::string site() {
+  return origine().origin().serialize();
+}
 std::string site_www() {
   const url::Url o = origine();
   return "https://www." + o.hostname() + (o.port().empty() ? "" : ":" + o.port());
 }
-std::string hote_auth() { return "https://" + std::string(configuration::hote_authentification); }
+std::string hote_auth() {
+  return "https://" + std::string(configuration::hote_authentification);
+}
 
 class Commandes : public ::testing::Test {
  protected:
@@ -74,8 +78,8 @@ TEST_F(Commandes, ZoomInStepsByElevenPercentUpToTwo) {
 
 TEST_F(Commandes, ZoomOutDividesByElevenPercentDownToSixTenths) {
   EXPECT_EQ(tailles("plus-petit", 7),
-            (std::vector<double>{0.9090909090909091, 0.8264462809917354, 0.7513148009015777, 0.6830134553650705,
-                                 0.620921323059155, 0.6, 0.6}));
+            (std::vector<double>{0.9090909090909091, 0.8264462809917354, 0.7513148009015777,
+                                 0.6830134553650705, 0.620921323059155, 0.6, 0.6}));
 }
 
 TEST_F(Commandes, ZoomStartsAfreshFromTheBounds) {
@@ -92,9 +96,9 @@ TEST_F(Commandes, NavigationCommandsActOnTheMainWindow) {
   for (const char* id : {"recharger", "precedent", "suivant", "inconnu", "", "Recharger"}) {
     commande_du_menu(app_, id);
   }
-  EXPECT_EQ(app_.journal, (std::vector<Operation>{{"recharger", ""},
-                                                  {"evaluer", "history.back()"},
-                                                  {"evaluer", "history.forward()"}}));
+  EXPECT_EQ(app_.journal,
+            (std::vector<Operation>{
+                {"recharger", ""}, {"evaluer", "history.back()"}, {"evaluer", "history.forward()"}}));
 }
 
 TEST_F(Commandes, HomeOpensTheStartPageAndBringsTheWindowForward) {
@@ -185,7 +189,8 @@ TEST_F(Commandes, WithoutALinkTheDialogExplainsHowToCopyOne) {
   const std::string anglais =
       "Paste my sign-in link\n"
       "No Orvane link is copied.\n\n"
-      "In the \u201CYour sign-in link\u201D email, right-click the button, choose \u201CCopy Link\u201D, then "
+      "In the \u201CYour sign-in link\u201D email, right-click the button, choose \u201CCopy Link\u201D, "
+      "then "
       "come back here and try again.";
   test::LangueImposee langue("fr_FR");
   for (const std::optional<std::string>& texte : std::vector<std::optional<std::string>>{
@@ -193,8 +198,7 @@ TEST_F(Commandes, WithoutALinkTheDialogExplainsHowToCopyOne) {
     app_.journal.clear();
     app_.presse_papiers = texte;
     commande_du_menu(app_, "coller-lien");
-    EXPECT_EQ(app_.journal,
-              (std::vector<Operation>{{"lire_presse_papiers", ""}, {"informer", francais}}));
+    EXPECT_EQ(app_.journal, (std::vector<Operation>{{"lire_presse_papiers", ""}, {"informer", francais}}));
   }
   langue.imposer("en_US");
   app_.journal.clear();

@@ -13,7 +13,8 @@ namespace {
 
 TEST(Demarrage, DescriptionKeepsTheServiceOrderAndTheInitialState) {
   std::vector<shell::Service> services;
-  for (const char* nom : {"dialogues", "liens", "mise-a-jour"}) services.push_back({.nom = nom, .initialiser = {}});
+  for (const char* nom : {"dialogues", "liens", "mise-a-jour"})
+    services.push_back({.nom = nom, .initialiser = {}});
   shell::DescriptionApplication description = decrire_application(std::move(services));
 
   ASSERT_EQ(description.services.size(), 3u);

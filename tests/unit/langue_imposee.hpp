@@ -21,8 +21,10 @@ class LangueImposee {
   }
   ~LangueImposee() {
     for (std::size_t i = 0; i < std::size(noms_); ++i) {
-      if (anciennes_[i]) ::setenv(noms_[i], anciennes_[i]->c_str(), 1);
-      else ::unsetenv(noms_[i]);
+      if (anciennes_[i])
+        ::setenv(noms_[i], anciennes_[i]->c_str(), 1);
+      else
+        ::unsetenv(noms_[i]);
     }
   }
   LangueImposee(const LangueImposee&) = delete;

@@ -1,12 +1,13 @@
+#include "src/langue.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
 #include <string>
 
-#include "src/langue.hpp"
-#include "unit/langue_imposee.hpp"
 #include "systeme/langues.hpp"
+#include "unit/langue_imposee.hpp"
 
 namespace orvane {
 namespace {
@@ -17,10 +18,26 @@ TEST(LangueFrancaise, FirstTwoLettersOfTheFirstTagDecide) {
     bool francais;
   };
   const Cas cas[] = {
-      {"fr-FR", true},       {"fr-CA", true}, {"FR", true},    {"Fr-be", true},  {"frr", true},
-      {"fr_FR.UTF-8", true}, {"fr", true},    {"en-FR", false}, {"de", false},   {"en_US.UTF-8", false},
-      {"f", false},          {"C", false},    {"POSIX", false}, {" fr", false},
-      {std::nullopt, true},  {"", true},      {"\xff" "fr", true}, {"en\xc3", true},
+      {"fr-FR", true},
+      {"fr-CA", true},
+      {"FR", true},
+      {"Fr-be", true},
+      {"frr", true},
+      {"fr_FR.UTF-8", true},
+      {"fr", true},
+      {"en-FR", false},
+      {"de", false},
+      {"en_US.UTF-8", false},
+      {"f", false},
+      {"C", false},
+      {"POSIX", false},
+      {" fr", false},
+      {std::nullopt, true},
+      {"", true},
+      {"\xff"
+       "fr",
+       true},
+      {"en\xc3", true},
   };
   for (const Cas& c : cas) {
     EXPECT_EQ(langue_francaise(c.tag), c.francais) << (c.tag ? std::string(*c.tag) : "(none)");

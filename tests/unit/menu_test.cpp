@@ -24,32 +24,42 @@ struct Attendu {
   std::vector<EntreeMenu> fr, en;
 };
 
-EntreeStandard s(ActionStandard a, std::string libelle) { return {a, std::move(libelle)}; }
+EntreeStandard s(ActionStandard a, std::string libelle) {
+  return {a, std::move(libelle)};
+}
 EntreePersonnalisee p(std::string id, std::string libelle, Raccourci r) {
   return {std::move(id), std::move(libelle), std::move(r), true};
 }
-Raccourci cmd(std::string touche) { return {.cmd_ou_ctrl = true, .touche = std::move(touche)}; }
-Raccourci cmd_maj(std::string touche) { return {.cmd_ou_ctrl = true, .majuscule = true, .touche = std::move(touche)}; }
+Raccourci cmd(std::string touche) {
+  return {.cmd_ou_ctrl = true, .touche = std::move(touche)};
+}
+Raccourci cmd_maj(std::string touche) {
+  return {.cmd_ou_ctrl = true, .majuscule = true, .touche = std::move(touche)};
+}
 
 const std::vector<Attendu>& barre_attendue() {
   using A = ActionStandard;
   static const std::vector<Attendu> barre = {
-      {"Orvane", "Orvane",
+      {"Orvane",
+       "Orvane",
        {s(A::a_propos, "À propos de Orvane"), Separateur{}, s(A::masquer, "Masquer Orvane"),
         s(A::masquer_les_autres, "Masquer les autres"), s(A::tout_afficher, "Tout afficher"), Separateur{},
         s(A::quitter, "Quitter Orvane")},
        {s(A::a_propos, "About Orvane"), Separateur{}, s(A::masquer, "Hide Orvane"),
         s(A::masquer_les_autres, "Hide Others"), s(A::tout_afficher, "Show All"), Separateur{},
         s(A::quitter, "Quit Orvane")}},
-      {"Compte", "Account",
+      {"Compte",
+       "Account",
        {p("coller-lien", "Coller mon lien de connexion", cmd_maj("V"))},
        {p("coller-lien", "Paste My Sign-in Link", cmd_maj("V"))}},
-      {"Édition", "Edit",
+      {"Édition",
+       "Edit",
        {s(A::annuler, "Annuler"), s(A::retablir, "Rétablir"), Separateur{}, s(A::couper, "Couper"),
         s(A::copier, "Copier"), s(A::coller, "Coller"), s(A::tout_selectionner, "Tout sélectionner")},
-       {s(A::annuler, "Undo"), s(A::retablir, "Redo"), Separateur{}, s(A::couper, "Cut"), s(A::copier, "Copy"),
-        s(A::coller, "Paste"), s(A::tout_selectionner, "Select All")}},
-      {"Présentation", "View",
+       {s(A::annuler, "Undo"), s(A::retablir, "Redo"), Separateur{}, s(A::couper, "Cut"),
+        s(A::copier, "Copy"), s(A::coller, "Paste"), s(A::tout_selectionner, "Select All")}},
+      {"Présentation",
+       "View",
        {p("accueil", "Accueil", cmd_maj("H")), p("recharger", "Recharger la page", cmd("R")), Separateur{},
         p("precedent", "Page précédente", cmd("[")), p("suivant", "Page suivante", cmd("]")), Separateur{},
         p("plus-grand", "Agrandir le texte", cmd("=")), p("plus-petit", "Réduire le texte", cmd("-")),
@@ -58,7 +68,8 @@ const std::vector<Attendu>& barre_attendue() {
         p("precedent", "Back", cmd("[")), p("suivant", "Forward", cmd("]")), Separateur{},
         p("plus-grand", "Zoom In", cmd("=")), p("plus-petit", "Zoom Out", cmd("-")),
         p("taille-normale", "Actual Size", cmd("0")), Separateur{}, s(A::plein_ecran, "Enter Full Screen")}},
-      {"Fenêtre", "Window",
+      {"Fenêtre",
+       "Window",
        {s(A::minimiser, "Placer dans le Dock"), s(A::zoom, "Réduire/agrandir"), Separateur{},
         s(A::fermer, "Fermer")},
        {s(A::minimiser, "Minimize"), s(A::zoom, "Zoom"), Separateur{}, s(A::fermer, "Close")}},

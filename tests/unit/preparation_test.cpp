@@ -28,8 +28,10 @@ class Preparation : public ::testing::Test {
 
 TEST_F(Preparation, CreatesWindowInstallsMenuRegistersHandlersThenStartsTheUpdateCheck) {
   ASSERT_TRUE(preparer(app_).ok());
-  EXPECT_EQ(noms(app_.journal), (std::vector<std::string>{"creer_fenetre", "installer_menu",
-                                                          "ajouter_gestionnaire_menu", "enregistrer_liens"}));
+  EXPECT_EQ(noms(app_.journal),
+            (std::vector<std::string>{"creer_fenetre", "installer_menu", "ajouter_gestionnaire_menu",
+                                      "enregistrer_liens", "lancer_tache"}));
+  EXPECT_EQ(app_.taches.size(), 1u);
   ASSERT_TRUE(app_.menu.has_value());
   EXPECT_EQ(app_.menu->sous_menus.size(), 5u);
 }
