@@ -19,6 +19,7 @@ import bureau_de_test as bt  # noqa: E402
 from programme import BLANC, Essai  # noqa: E402
 
 HAUT_DU_MENU = 120  # rows of the screen holding the title and menu bars
+FOND_DU_DIALOGUE = (0x35, 0x35, 0x35)  # message dialogs in the dark theme
 
 
 def lancer_en(e, langue):
@@ -71,8 +72,8 @@ def cas_coller(e):
     presse_papiers(e, "-t", "image/png", "-i", image)
     e.bureau.touches("ctrl+shift+v")
     e.bureau.fenetre("Coller mon lien de connexion", 20)
-    time.sleep(0.5)
-    e.capture("dialogue-sans-lien")
+    # The dialog is up once its dark background has painted.
+    e.attendre_image(FOND_DU_DIALOGUE, 0.01, "dialogue-sans-lien", 10)
     e.bureau.touches("Return")
     bt.attendre(lambda: not e.bureau.sortie(["xdotool", "search", "--name", "^Coller mon lien de connexion$"]),
                 10, "fermeture du dialogue")

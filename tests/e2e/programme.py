@@ -20,7 +20,8 @@ import bureau_de_test as bt  # noqa: E402
 FOND = (0x0A, 0x0D, 0x14)      # start page and window background
 GLACIER = (0xED, 0xF5, 0xF7)   # welcome page background
 BOUTON = (0xC9, 0x97, 0x5A)    # retry button
-BLANC = (0xFF, 0xFF, 0xFF)     # the test site's pages
+BLANC = (0xFF, 0xFF, 0xFF)     # the symbol's ring; the test site's pages
+GRIS = (0xB9, 0xB3, 0xA8)      # the start page's secondary text
 
 
 class Essai:
@@ -63,7 +64,7 @@ class Essai:
         self.site.demarrer()
         programme = self.lancer()
         self.fenetre_principale()
-        self.attendre_image(GLACIER, 0.3, "accueil")
+        self.attendre_image(GLACIER, 0.3, "accueil", 60)
         debut = time.time()
         self.bureau.touches("Return")
         chargee = self.site.attendre("/chargement-termine", 30, debut)
@@ -83,7 +84,7 @@ def cas_accueil(e):
 
 def cas_demarrage(e):
     e.passer_accueil()
-    e.site.retard_icone = 3
+    e.site.retard_icone = 8
     e.site.demarrer()
     debut = time.time()
     programme = e.lancer()
@@ -91,9 +92,11 @@ def cas_demarrage(e):
     etat = e.bureau.etat_fenetre(fenetre)
     if "_NET_WM_STATE_MAXIMIZED_VERT" not in etat or "_NET_WM_STATE_MAXIMIZED_HORZ" not in etat:
         raise bt.Echec(f"la fenêtre n'est pas maximisée: {etat.strip()}")
-    # While the site takes its time to answer, the start page shows.
+    # While the site takes its time to answer, the start page shows its
+    # symbol and its "opening" line.
     e.site.attendre("/icon.svg", 20, debut)
-    e.attendre_image(FOND, 0.8, "depart", 5)
+    bt.attendre(lambda: (lambda i: i.part(FOND) > 0.8 and i.compte(BLANC) > 500 and i.compte(GRIS) > 20)(
+        e.capture("depart")), 8, "page de départ")
     racine = e.site.attendre("/", 20, debut)
     icone = e.site.attendre("/icon.svg", 1, debut)
     if icone["t"] > racine["t"]:
@@ -108,13 +111,13 @@ def cas_hors_ligne(e):
     programme = e.lancer()
     e.fenetre_principale()
     # No site: the start page's offline state, with its retry button.
-    image = bt.attendre(lambda: (lambda i: i if i.centre_de(BOUTON) else None)(e.capture("hors-ligne")), 30,
+    image = bt.attendre(lambda: (lambda i: i if i.zone(BOUTON, 60) else None)(e.capture("hors-ligne")), 30,
                         "bouton Réessayer")
     if image.part(FOND) < 0.5:
         raise bt.Echec("l'état hors ligne ne montre pas la page de départ")
     e.site.demarrer()
     debut = time.time()
-    x, y = image.centre_de(BOUTON)
+    x, y = image.zone(BOUTON, 60)
     e.bureau.cliquer(x, y)
     e.site.attendre("/icon.svg", 20, debut)
     e.site.attendre("/chargement-termine?p=%2F", 20, debut)

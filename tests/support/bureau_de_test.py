@@ -198,17 +198,34 @@ class Image:
                     trouve += 1
         return trouve / max(total, 1)
 
-    def centre_de(self, couleur, tolerance=6, pas=2):
-        """The centre of the pixels of this colour, or None."""
+    def zone(self, couleur, largeur_min, tolerance=6):
+        """The centre of the horizontal runs of this colour at least largeur_min
+        pixels long (a button, not a thin stroke), or None."""
+        cible = bytes(couleur)
         xs, ys = [], []
-        for y in range(0, self.hauteur, pas):
-            for x in range(0, self.largeur, pas):
-                if all(abs(a - b) <= tolerance for a, b in zip(self.pixel(x, y), couleur)):
-                    xs.append(x)
-                    ys.append(y)
+        for y in range(0, self.hauteur, 2):
+            ligne = self.octets[3 * y * self.largeur:3 * (y + 1) * self.largeur]
+            debut = None
+            for x in range(self.largeur + 1):
+                proche = x < self.largeur and all(abs(ligne[3 * x + i] - cible[i]) <= tolerance for i in range(3))
+                if proche and debut is None:
+                    debut = x
+                elif not proche and debut is not None:
+                    if x - debut >= largeur_min:
+                        xs.append((debut + x) // 2)
+                        ys.append(y)
+                    debut = None
         if not xs:
             return None
         return (sum(xs) // len(xs), sum(ys) // len(ys))
+
+    def compte(self, couleur, tolerance=6):
+        """How many pixels have this colour (counted by ImageMagick)."""
+        teinte = "#%02x%02x%02x" % tuple(couleur)
+        r = subprocess.run(["convert", self.chemin, "-fuzz", f"{tolerance * 100 / 255:.1f}%", "-fill", "black", "+opaque", teinte,
+                            "-fill", "white", "-opaque", teinte, "-format", "%[fx:round(mean*w*h)]", "info:"],
+                           capture_output=True, text=True, check=True)
+        return int(float(r.stdout.strip() or 0))
 
 
 def terminer(processus, delai=10):

@@ -1,0 +1,176 @@
+#!/usr/bin/env python3
+"""Start-up time and memory of the whole program against Chromium --app.
+
+Both run in turn, under the same private Xvfb desktop (openbox, private
+session bus), against the same loopback HTTPS test site, which journals each
+request with its wall-clock time. Nothing in either program is instrumented:
+  - start → site's first request: the program's first request is the start
+    page's reachability check (/icon.svg), which its script makes as soon as
+    the page has loaded; Chromium's is the root page itself;
+  - start → site root loaded: the test site's page fetches
+    /chargement-termine from its load event;
+  - peak RSS: VmHWM of the program and of each of its descendants (web,
+    network and sandbox processes), read just before it is stopped;
+  - Σ PSS: the sum of Pss from /proc/<pid>/smaps_rollup over the program and
+    all its descendants, 3 s after the site page has loaded.
+Orvane runs with a profile that has seen the welcome page (copied from one
+launch that went through it); Chromium with a fresh --user-data-dir.
+Prints a table of medians over --tours runs.
+
+Usage: demarrage.py --programme build/e2e-app/app/orvane [--tours 10] [--port 44321]
+"""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import time
+
+ICI = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(ICI, "..", "tests", "support"))
+import bureau_de_test as bt  # noqa: E402
+
+
+def descendants(racine):
+    enfants = {}
+    for nom in os.listdir("/proc"):
+        if nom.isdigit():
+            try:
+                with open(f"/proc/{nom}/stat") as f:
+                    ppid = int(f.read().rsplit(")", 1)[1].split()[1])
+                enfants.setdefault(ppid, []).append(int(nom))
+            except (OSError, IndexError, ValueError):
+                pass
+    tous, pile = [], [racine]
+    while pile:
+        pid = pile.pop()
+        tous.append(pid)
+        pile.extend(enfants.get(pid, []))
+    return tous
+
+
+def champ_kib(chemin, nom):
+    try:
+        with open(chemin) as f:
+            for ligne in f:
+                if ligne.startswith(nom + ":"):
+                    return int(ligne.split()[1])
+    except OSError:
+        pass
+    return 0
+
+
+def mesurer(bureau, site, commande, ca, premiere_requete):
+    debut = time.time()
+    if ca:
+        processus = bureau.lancer_programme(commande, ca["bundle"])
+    else:
+        processus = subprocess.Popen(commande, env=bureau.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                     start_new_session=True)
+    try:
+        premiere = site.attendre(premiere_requete, 60, debut)
+        chargee = site.attendre("/chargement-termine?p=%2F", 60, debut)
+        time.sleep(3)
+        pids = descendants(processus.pid)
+        pss = sum(champ_kib(f"/proc/{p}/smaps_rollup", "Pss") for p in pids)
+        pic_ui = champ_kib(f"/proc/{processus.pid}/status", "VmHWM")
+        pic_total = sum(champ_kib(f"/proc/{p}/status", "VmHWM") for p in pids)
+        return {"premiere": premiere["t"] - debut, "site": chargee["t"] - debut, "pic_ui": pic_ui / 1024,
+                "pic_total": pic_total / 1024, "pss": pss / 1024, "processus": len(pids)}
+    finally:
+        for p in reversed(descendants(processus.pid)):
+            try:
+                os.kill(p, 15)
+            except OSError:
+                pass
+        try:
+            processus.wait(15)
+        except subprocess.TimeoutExpired:
+            processus.kill()
+            processus.wait()
+        time.sleep(0.5)
+
+
+def spki(ca):
+    cle = subprocess.run(["openssl", "x509", "-in", ca["cert"], "-pubkey", "-noout"], capture_output=True,
+                         check=True).stdout
+    der = subprocess.run(["openssl", "pkey", "-pubin", "-outform", "der"], input=cle, capture_output=True,
+                         check=True).stdout
+    empreinte = subprocess.run(["openssl", "dgst", "-sha256", "-binary"], input=der, capture_output=True,
+                               check=True).stdout
+    return subprocess.run(["base64"], input=empreinte, capture_output=True, check=True).stdout.decode().strip()
+
+
+def profil_accueil_vu(bureau, site, programme, ca):
+    """One launch that goes through the welcome page; returns its data folder."""
+    processus = bureau.lancer_programme([programme], ca["bundle"])
+    debut = time.time()
+    bureau.fenetre("Orvane", 60)
+    time.sleep(4)
+    subprocess.run(["xdotool", "mousemove", "960", "540"], env=bureau.env)
+    bureau.touches("Return")
+    site.attendre("/chargement-termine", 60, debut)
+    bureau.touches("alt+F4")
+    processus.wait(20)
+    return os.path.join(bureau.env["XDG_DATA_HOME"])
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--programme", required=True)
+    p.add_argument("--chromium", default="chromium")
+    p.add_argument("--tours", type=int, default=10)
+    p.add_argument("--port", type=int, default=44321)
+    p.add_argument("--sans-chromium", action="store_true")
+    args = p.parse_args()
+    dossier = bt.dossier_temporaire("orvane-bench-")
+    ca = bt.faire_ca(dossier)
+    site = bt.Site(dossier, args.port, ca)
+    site.demarrer()
+    resultats = {"orvane": [], "chromium": []}
+    try:
+        with bt.Bureau(dossier) as bureau:
+            donnees = profil_accueil_vu(bureau, site, args.programme, ca)
+            modele = os.path.join(dossier, "modele-donnees")
+            shutil.copytree(donnees, modele)
+            origine = f"https://localhost:{args.port}/"
+            for tour in range(args.tours):
+                # A fresh profile per run, with the welcome already seen.
+                home = bureau.env["HOME"]
+                shutil.rmtree(home, ignore_errors=True)
+                os.makedirs(home)
+                shutil.copytree(modele, bureau.env["XDG_DATA_HOME"])
+                resultats["orvane"].append(mesurer(bureau, site, [args.programme], ca, "/icon.svg"))
+                if not args.sans_chromium:
+                    profil = os.path.join(dossier, f"chromium-{tour}")
+                    commande = [args.chromium, "--no-sandbox", "--no-first-run", "--disable-background-networking",
+                                "--disable-component-update", "--disable-sync", "--password-store=basic",
+                                f"--user-data-dir={profil}", f"--ignore-certificate-errors-spki-list={spki(ca)}",
+                                f"--app={origine}"]
+                    resultats["chromium"].append(mesurer(bureau, site, commande, None, "/"))
+                    shutil.rmtree(profil, ignore_errors=True)
+                print(f"tour {tour + 1}/{args.tours}", file=sys.stderr, flush=True)
+    finally:
+        site.arreter()
+        bt.effacer(dossier)
+
+    colonnes = [("premiere", "start → site's first request (s)", "{:.3f}"),
+                ("site", "start → site root loaded (s)", "{:.3f}"),
+                ("pic_ui", "peak RSS, main process (MiB)", "{:.0f}"),
+                ("pic_total", "Σ peak RSS, all processes (MiB)", "{:.0f}"),
+                ("pss", "Σ PSS 3 s after load (MiB)", "{:.0f}"),
+                ("processus", "processes", "{:.0f}")]
+    print(f"median of {args.tours} runs")
+    print(f"| measure | Orvane | Chromium --app | ratio |\n|---|---|---|---|")
+    for cle, nom, fmt in colonnes:
+        o = statistics.median(r[cle] for r in resultats["orvane"])
+        if resultats["chromium"]:
+            c = statistics.median(r[cle] for r in resultats["chromium"])
+            print(f"| {nom} | {fmt.format(o)} | {fmt.format(c)} | {o / c:.2f} |")
+        else:
+            print(f"| {nom} | {fmt.format(o)} | — | — |")
+
+
+if __name__ == "__main__":
+    main()
