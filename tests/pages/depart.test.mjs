@@ -215,12 +215,14 @@ describe('vérification du site', () => {
     });
     await page.goto(adresseDeDepart());
     await banc.site.attendreRequete((r) => r.chemin === '/icon.svg');
-    const maintenant = await page.evaluate(() => Date.now());
-    await page.clock.pauseAt(maintenant + 1);
-    const restant = (await page.evaluate(() => window.debutVerification)) + 10000 - (maintenant + 1);
-    await page.clock.runFor(restant - 50);
+    // Paused a little ahead of the page's present, which keeps moving until then.
+    const pause = (await page.evaluate(() => Date.now())) + 2000;
+    await page.clock.pauseAt(pause);
+    const restant = (await page.evaluate(() => window.debutVerification)) + 10000 - pause;
+    // The page's clock runs in steps until paused: half a second of slack.
+    await page.clock.runFor(restant - 500);
     assert.equal((await affichage(page)).attente, true);
-    await page.clock.runFor(50);
+    await page.clock.runFor(500);
     await horsLigne(page);
     assert.equal((await affichage(page)).etat, TEXTES.fr.echec);
   });
