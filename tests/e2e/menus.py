@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Whole-program tests of the menu bar and its commands: the bar in French and
-in English (screenshots), the sign-in link pasted from the clipboard (xclip)
-through the start page, and the explanation shown when the clipboard holds no
-link (screenshot of the dialog).
+"""Whole-program tests of the menu bar and its commands: the bar and the
+sign-in link dialog in French and in English (screenshots), the sign-in link
+pasted from the clipboard (xclip) through the start page, and the explanation
+shown when the clipboard holds only a picture (screenshot of the dialog).
 
 Usage: menus.py --programme PATH --port N --artefacts DIR CASE
 """
@@ -41,14 +41,26 @@ def presse_papiers(e, *commande, entree=b""):
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
+def fermer_dialogue(e, titre):
+    e.bureau.touches("Return")
+    bt.attendre(lambda: not e.bureau.sortie(["xdotool", "search", "--name", f"^{titre}$"]), 10,
+                f"fermeture du dialogue « {titre} »")
+
+
 def cas_langues(e):
     e.passer_accueil()
     e.site.demarrer()
     bandes = {}
-    for langue in ("fr_FR.UTF-8", "en_US.UTF-8"):
+    for langue, dialogue in (("fr_FR.UTF-8", "Coller mon lien de connexion"), ("en_US.UTF-8", "Paste my sign-in link")):
         programme = lancer_en(e, langue)
         image = e.capture(f"barre-{langue}")
         bandes[langue] = image.octets[:3 * image.largeur * HAUT_DU_MENU]
+        # An empty clipboard: the explanation, in the same language.
+        presse_papiers(e, entree=b"")
+        e.bureau.touches("ctrl+shift+v")
+        e.bureau.fenetre(dialogue, 20)
+        e.attendre_image(FOND_DU_DIALOGUE, 0.01, f"dialogue-{langue}", 10)
+        fermer_dialogue(e, dialogue)
         e.fermer(programme)
     if bandes["fr_FR.UTF-8"] == bandes["en_US.UTF-8"]:
         raise bt.Echec("la barre de menus est la même en français et en anglais")
@@ -74,9 +86,7 @@ def cas_coller(e):
     e.bureau.fenetre("Coller mon lien de connexion", 20)
     # The dialog is up once its dark background has painted.
     e.attendre_image(FOND_DU_DIALOGUE, 0.01, "dialogue-sans-lien", 10)
-    e.bureau.touches("Return")
-    bt.attendre(lambda: not e.bureau.sortie(["xdotool", "search", "--name", "^Coller mon lien de connexion$"]),
-                10, "fermeture du dialogue")
+    fermer_dialogue(e, "Coller mon lien de connexion")
     e.fermer(programme)
 
 
