@@ -45,8 +45,10 @@ pid_t lancer(const std::vector<std::string>& arguments, int* entree, int* sortie
   if (sortie && pipe2(tube_sortie, O_CLOEXEC) != 0) return -1;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  if (entree) posix_spawn_file_actions_adddup2(&actions, tube_entree[0], 0);
-  else posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (entree)
+    posix_spawn_file_actions_adddup2(&actions, tube_entree[0], 0);
+  else
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   if (sortie) posix_spawn_file_actions_adddup2(&actions, tube_sortie[1], 1);
   pid_t pid = -1;
   if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
@@ -115,8 +117,8 @@ void ecrire_fichier(const fs::path& chemin, std::string_view contenu) {
 std::string base64(std::string_view octets) {
   if (sodium_init() < 0) throw std::runtime_error("sodium_init");
   std::string texte(sodium_base64_ENCODED_LEN(octets.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-  sodium_bin2base64(texte.data(), texte.size(), reinterpret_cast<const unsigned char*>(octets.data()), octets.size(),
-                    sodium_base64_VARIANT_ORIGINAL);
+  sodium_bin2base64(texte.data(), texte.size(), reinterpret_cast<const unsigned char*>(octets.data()),
+                    octets.size(), sodium_base64_VARIANT_ORIGINAL);
   texte.resize(texte.size() - 1);  // the terminating NUL
   return texte;
 }
@@ -126,19 +128,36 @@ const Autorite& autorite() {
   static const Autorite a = [] {
     const fs::path d = dossier.chemin();
     Autorite r{d / "ca.pem", d / "serveur.pem", d / "serveur.key"};
-    exiger(executer({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes",
-                     "-keyout", (d / "ca.key").string(), "-out", r.ca.string(), "-days", "2", "-subj",
-                     "/CN=Orvane test CA", "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
+    exiger(executer({"openssl",
+                     "req",
+                     "-x509",
+                     "-newkey",
+                     "ec",
+                     "-pkeyopt",
+                     "ec_paramgen_curve:P-256",
+                     "-nodes",
+                     "-keyout",
+                     (d / "ca.key").string(),
+                     "-out",
+                     r.ca.string(),
+                     "-days",
+                     "2",
+                     "-subj",
+                     "/CN=Orvane test CA",
+                     "-addext",
+                     "basicConstraints=critical,CA:TRUE",
+                     "-addext",
                      "keyUsage=critical,keyCertSign"}),
            "openssl (CA)");
-    exiger(executer({"openssl", "req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-keyout",
-                     r.cle.string(), "-out", (d / "serveur.csr").string(), "-subj", "/CN=localhost"}),
-           "openssl (demande)");
+    exiger(
+        executer({"openssl", "req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes",
+                  "-keyout", r.cle.string(), "-out", (d / "serveur.csr").string(), "-subj", "/CN=localhost"}),
+        "openssl (demande)");
     ecrire_fichier(d / "ext.cnf",
                    "subjectAltName=DNS:localhost\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n");
-    exiger(executer({"openssl", "x509", "-req", "-in", (d / "serveur.csr").string(), "-CA", r.ca.string(), "-CAkey",
-                     (d / "ca.key").string(), "-CAcreateserial", "-out", r.certificat.string(), "-days", "2",
-                     "-extfile", (d / "ext.cnf").string()}),
+    exiger(executer({"openssl", "x509", "-req", "-in", (d / "serveur.csr").string(), "-CA", r.ca.string(),
+                     "-CAkey", (d / "ca.key").string(), "-CAcreateserial", "-out", r.certificat.string(),
+                     "-days", "2", "-extfile", (d / "ext.cnf").string()}),
            "openssl (certificat)");
     ecrire_fichier(d / "bundle.crt",
                    lire_fichier("/etc/ssl/certs/ca-certificates.crt") + "\n" + lire_fichier(r.ca));
@@ -168,8 +187,9 @@ ServeurTest::ServeurTest(const nlohmann::json& r) {
   const Autorite& a = autorite();
   int sortie = -1;
   pid_ = lancer({"python3", std::string(ORVANE_SOURCE_DIR) + "/tests/support/maj_serveur.py", "--cert",
-                 a.certificat.string(), "--key", a.cle.string(), "--routes", (dossier_.chemin() / "routes.json").string(),
-                 "--journal", (dossier_.chemin() / "journal.jsonl").string()},
+                 a.certificat.string(), "--key", a.cle.string(), "--routes",
+                 (dossier_.chemin() / "routes.json").string(), "--journal",
+                 (dossier_.chemin() / "journal.jsonl").string()},
                 &entree_, &sortie);
   if (pid_ < 0) throw std::runtime_error("python3 introuvable");
   std::string ligne = lire_ligne(sortie);
@@ -183,7 +203,9 @@ ServeurTest::~ServeurTest() {
   attendre(pid_);
 }
 
-void ServeurTest::routes(const nlohmann::json& r) { ecrire_fichier(dossier_.chemin() / "routes.json", r.dump()); }
+void ServeurTest::routes(const nlohmann::json& r) {
+  ecrire_fichier(dossier_.chemin() / "routes.json", r.dump());
+}
 
 std::string ServeurTest::adresse(std::string_view chemin) const {
   return "https://localhost:" + std::to_string(port_) + std::string(chemin);
@@ -214,12 +236,15 @@ Minisign::Minisign() {
          "minisign -G");
 }
 
-std::string Minisign::cle_publique() const { return base64(lire_fichier(dossier_.chemin() / "cle.pub")); }
+std::string Minisign::cle_publique() const {
+  return base64(lire_fichier(dossier_.chemin() / "cle.pub"));
+}
 
 std::string Minisign::signer(const fs::path& fichier, const std::string& commentaire, bool ancien) const {
   const fs::path sig = dossier_.chemin() / "signature.minisig";
-  std::vector<std::string> arguments = {"minisign", "-S", "-s", (dossier_.chemin() / "cle.sec").string(), "-m",
-                                        fichier.string(), "-x", sig.string(), "-t", commentaire};
+  std::vector<std::string> arguments = {
+      "minisign",   "-S", "-s",       (dossier_.chemin() / "cle.sec").string(), "-m", fichier.string(), "-x",
+      sig.string(), "-t", commentaire};
   if (ancien) arguments.push_back("-l");
   exiger(executer(arguments), "minisign -S");
   return base64(lire_fichier(sig));

@@ -3,12 +3,11 @@
 // system bundle, the loopback HTTPS server and minisign.
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace orvane::test {
 

@@ -23,11 +23,12 @@ class MajFlux : public ::testing::Test {
   }
   // An application of version 0.3.3 whose manifest publishes `version`.
   std::unique_ptr<test::ApplicationDouble> application(const char* version) {
-    serveur.routes({{"/m", {{"status", 200},
-                            {"body", json{{"version", version},
-                                          {"url", serveur.adresse("/archive")},
-                                          {"signature", test::Minisign().signer(fichier)}}
-                                         .dump()}}},
+    serveur.routes({{"/m",
+                     {{"status", 200},
+                      {"body", json{{"version", version},
+                                    {"url", serveur.adresse("/archive")},
+                                    {"signature", test::Minisign().signer(fichier)}}
+                                   .dump()}}},
                     {"/archive", {{"status", 200}, {"file", fichier.string()}}}});
     config::Contexte contexte = config::construire_contexte();
     contexte.reglages_services["updater"]["endpoints"] = {serveur.adresse("/m")};
@@ -86,7 +87,8 @@ TEST_F(MajFlux, TextesDeLaQuestion) {
   const shell::Question& fr = app->questions[0];
   EXPECT_EQ(fr.titre, "Mise à jour de Orvane");
   EXPECT_EQ(fr.message,
-            "La version 0.4.0 de Orvane est disponible. L’installer maintenant ? L’application redémarre toute seule.");
+            "La version 0.4.0 de Orvane est disponible. L’installer maintenant ? L’application redémarre "
+            "toute seule.");
   EXPECT_EQ(fr.bouton_oui, "Mettre à jour");
   EXPECT_EQ(fr.bouton_non, "Plus tard");
   EXPECT_EQ(fr.genre, shell::GenreDialogue::information);
@@ -99,7 +101,8 @@ TEST_F(MajFlux, TextesDeLaQuestion) {
 
 TEST_F(MajFlux, SansReseauRienNeSAffiche) {
   config::Contexte contexte = config::construire_contexte();
-  contexte.reglages_services["updater"]["endpoints"] = {"https://localhost:" + std::to_string(test::port_ferme())};
+  contexte.reglages_services["updater"]["endpoints"] = {"https://localhost:" +
+                                                        std::to_string(test::port_ferme())};
   test::ApplicationDouble app(std::move(contexte));
   chercher_une_mise_a_jour(app);
   EXPECT_TRUE(app.questions.empty());

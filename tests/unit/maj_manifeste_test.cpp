@@ -47,7 +47,8 @@ TEST(MajReglages, RefusDeLEnregistrement) {
       {json{{"endpoints", {"https://exemple.fr/"}}}, GenreErreur::reglages},
       {json{{"pubkey", 3}}, GenreErreur::reglages},
       {json{{"pubkey", "k"}, {"endpoints", {"http://exemple.fr/"}}}, GenreErreur::endpoint_non_securise},
-      {json{{"pubkey", "k"}, {"endpoints", {"https://a.fr/", "HTTP://b.fr/"}}}, GenreErreur::endpoint_non_securise},
+      {json{{"pubkey", "k"}, {"endpoints", {"https://a.fr/", "HTTP://b.fr/"}}},
+       GenreErreur::endpoint_non_securise},
       {json{{"pubkey", "k"}, {"endpoints", {"pas une adresse"}}}, GenreErreur::reglages},
       {json{{"pubkey", "k"}, {"endpoints", "https://exemple.fr/"}}, GenreErreur::reglages},
       {json{{"pubkey", "k"}, {"allowDowngrades", "oui"}}, GenreErreur::reglages},
@@ -98,7 +99,8 @@ TEST(MajActualiseur, AdresseDeRequete) {
   const Cas cas[] = {
       {"0.3.3", "https://exemple.fr/telechargements/mises-a-jour.json",
        "https://exemple.fr/telechargements/mises-a-jour.json"},
-      {"0.3.3+build.5", "https://exemple.fr/{{target}}/{{arch}}/{{current_version}}?b={{bundle_type}}&v={{current_version}}",
+      {"0.3.3+build.5",
+       "https://exemple.fr/{{target}}/{{arch}}/{{current_version}}?b={{bundle_type}}&v={{current_version}}",
        "https://exemple.fr/linux/" + arch + "/0.3.3%2Bbuild.5?b=app&v=0.3.3%2Bbuild.5"},
       {"1.0.0-rc.1", "https://exemple.fr/m?t={{target}}-{{arch}}-{{bundle_type}}",
        "https://exemple.fr/m?t=linux-" + arch + "-app"},
@@ -132,16 +134,11 @@ TEST(MajManifeste, DecisionDeMiseAJour) {
     std::optional<std::string> version;  // nullopt: nothing newer
   };
   const Cas cas[] = {
-      {"0.3.3", false, std::nullopt},
-      {"0.3.3+1", false, "0.3.3+1"},
-      {"0.3.4-beta", false, "0.3.4-beta"},
-      {"0.3.3-beta", false, std::nullopt},
-      {"0.3.2", false, std::nullopt},
-      {"v0.4.0", false, "0.4.0"},
-      {"vv0.4.0", false, "0.4.0"},
-      {"0.3.2", true, "0.3.2"},
-      {"0.3.3", true, std::nullopt},
-      {"0.3.3+1", true, "0.3.3+1"},
+      {"0.3.3", false, std::nullopt},      {"0.3.3+1", false, "0.3.3+1"},
+      {"0.3.4-beta", false, "0.3.4-beta"}, {"0.3.3-beta", false, std::nullopt},
+      {"0.3.2", false, std::nullopt},      {"v0.4.0", false, "0.4.0"},
+      {"vv0.4.0", false, "0.4.0"},         {"0.3.2", true, "0.3.2"},
+      {"0.3.3", true, std::nullopt},       {"0.3.3+1", true, "0.3.3+1"},
   };
   for (const auto& c : cas) {
     auto r = decision(dynamique(c.publiee), c.retours);
@@ -171,7 +168,8 @@ TEST(MajManifeste, ManifestesInutilisables) {
   date_invalide["pub_date"] = "31/01/2025";
   json mauvaise_url = dynamique("0.4.0");
   mauvaise_url["url"] = "a.tar.gz";
-  json entree_incomplete = {{"version", "0.4.0"}, {"platforms", {{"linux-x86_64", {{"url", "https://e.fr/a"}}}}}};
+  json entree_incomplete = {{"version", "0.4.0"},
+                            {"platforms", {{"linux-x86_64", {{"url", "https://e.fr/a"}}}}}};
   json notes = dynamique("0.4.0");
   notes["notes"] = 3;
   const Cas cas[] = {
@@ -223,14 +221,17 @@ TEST(MajManifeste, FormesAcceptees) {
 
 TEST(MajManifeste, ChoixDeLaPlateforme) {
   const std::string arch = actualiseur().architecture;
-  auto entree = [](const char* nom) { return json{{"url", std::string("https://e.fr/") + nom}, {"signature", nom}}; };
+  auto entree = [](const char* nom) {
+    return json{{"url", std::string("https://e.fr/") + nom}, {"signature", nom}};
+  };
   struct Cas {
     json plateformes;
     std::optional<std::string> cle;  // nullopt: platform not found
   };
   const Cas cas[] = {
       {{{"linux-" + arch, entree("court")}}, "linux-" + arch},
-      {{{"linux-" + arch, entree("court")}, {"linux-" + arch + "-app", entree("long")}}, "linux-" + arch + "-app"},
+      {{{"linux-" + arch, entree("court")}, {"linux-" + arch + "-app", entree("long")}},
+       "linux-" + arch + "-app"},
       {{{"linux-riscv64", entree("autre")}}, std::nullopt},
       {{{"Linux-" + arch, entree("casse")}}, std::nullopt},
       {json::object(), std::nullopt},

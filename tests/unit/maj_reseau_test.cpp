@@ -105,8 +105,9 @@ TEST_F(MajReseau, LeDrapeauDesNomsDHotesLeveLaVerificationDuNom) {
 }
 
 TEST_F(MajReseau, UnCorpsQuiNEstPasDuJsonArreteTout) {
-  serveur.routes({{"/html", route(200, "<!doctype html><p>Bonjour</p>", {{"Content-Type", "application/json"}})},
-                  {"/bon", route(200, manifeste("0.4.0").dump())}});
+  serveur.routes(
+      {{"/html", route(200, "<!doctype html><p>Bonjour</p>", {{"Content-Type", "application/json"}})},
+       {"/bon", route(200, manifeste("0.4.0").dump())}});
   auto r = chercher(actualiseur({serveur.adresse("/html"), serveur.adresse("/bon")}));
   ASSERT_FALSE(r);
   EXPECT_EQ(r.erreur().genre, GenreErreur::json);
@@ -208,9 +209,17 @@ TEST(MajClient, LongueurAnnoncee) {
     std::optional<std::uint64_t> total;
   };
   const Cas cas[] = {
-      {"1234", 1234},   {"+12", 12},   {"0", 0},         {"", std::nullopt},   {"-1", std::nullopt},
-      {"1 2", std::nullopt}, {"12a", std::nullopt}, {"++1", std::nullopt}, {"+", std::nullopt},
-      {"99999999999999999999", std::nullopt}, {"1\xc3\xa9", std::nullopt},
+      {"1234", 1234},
+      {"+12", 12},
+      {"0", 0},
+      {"", std::nullopt},
+      {"-1", std::nullopt},
+      {"1 2", std::nullopt},
+      {"12a", std::nullopt},
+      {"++1", std::nullopt},
+      {"+", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+      {"1\xc3\xa9", std::nullopt},
   };
   for (const auto& c : cas) EXPECT_EQ(lire_longueur(c.valeur), c.total) << c.valeur;
 }

@@ -35,7 +35,9 @@ std::string joindre(const std::vector<std::string>& l, const char* sep = "\n") {
   return texte;
 }
 
-GenreErreur genre(const Resultat<>& r) { return r ? GenreErreur::reglages : r.erreur().genre; }
+GenreErreur genre(const Resultat<>& r) {
+  return r ? GenreErreur::reglages : r.erreur().genre;
+}
 
 // An archive signed by the real minisign program, and what the manifest
 // and the settings would carry.
@@ -49,8 +51,10 @@ class MajSignature : public ::testing::Test {
   }
   Resultat<> verifier(const std::string& signature, const std::string& version = "0.4.0", bool exigee = false,
                       const std::string* cle_publique = nullptr) {
-    std::span<const unsigned char> octets(reinterpret_cast<const unsigned char*>(archive.data()), archive.size());
-    return verifier_signature(octets, signature, cle_publique ? *cle_publique : cle.cle_publique(), version, exigee);
+    std::span<const unsigned char> octets(reinterpret_cast<const unsigned char*>(archive.data()),
+                                          archive.size());
+    return verifier_signature(octets, signature, cle_publique ? *cle_publique : cle.cle_publique(), version,
+                              exigee);
   }
   // The signature file's text with line `n` changed.
   std::string changer_ligne(const std::string& signature, std::size_t n, const std::string& nouvelle) {
@@ -109,7 +113,8 @@ TEST_F(MajSignature, LaVersionSigneeDoitEtreLaVersionAnnoncee) {
   };
   const Cas cas[] = {
       {"timestamp:1\tfile:archive.tar.gz\tversion:0.4.0", "0.4.0", false, true, {}},
-      {"timestamp:1\tfile:archive.tar.gz\tversion:0.4.0", "0.4.1", false, false, GenreErreur::version_differente},
+      {"timestamp:1\tfile:archive.tar.gz\tversion:0.4.0", "0.4.1", false, false,
+       GenreErreur::version_differente},
       {"version:v0.4.0", "0.4.0", false, true, {}},
       {"version:0.4.0", "vv0.4.0", false, true, {}},
       {"version:0.4.0+2", "0.4.0+1", false, false, GenreErreur::version_differente},
@@ -154,8 +159,10 @@ TEST_F(MajSignature, FormatsDesTextes) {
       {changer_ligne(signature, 1, l[1].substr(4)), GenreErreur::encodage_invalide},
       {changer_ligne(signature, 1, l[1] + " "), GenreErreur::encodage_invalide},
       {changer_ligne(signature, 3, base64(std::string(63, 'x'))), GenreErreur::encodage_invalide},
-      {changer_ligne(signature, 1, base64("Ex" + decoder(l[1]).substr(2))), GenreErreur::algorithme_non_pris_en_charge},
-      {changer_ligne(signature, 1, base64("ed" + decoder(l[1]).substr(2))), GenreErreur::algorithme_non_pris_en_charge},
+      {changer_ligne(signature, 1, base64("Ex" + decoder(l[1]).substr(2))),
+       GenreErreur::algorithme_non_pris_en_charge},
+      {changer_ligne(signature, 1, base64("ed" + decoder(l[1]).substr(2))),
+       GenreErreur::algorithme_non_pris_en_charge},
       {base64(l[0] + "\n" + l[1] + "\xff\n" + l[2] + "\n" + l[3]), GenreErreur::texte},
       {base64("\xc0\xaf"), GenreErreur::texte},
       {base64("\xed\xa0\x80"), GenreErreur::texte},
@@ -166,7 +173,8 @@ TEST_F(MajSignature, FormatsDesTextes) {
   const Cas cles[] = {
       {base64(pl[0]), GenreErreur::encodage_invalide},
       {base64(pl[0] + "\n" + base64(decoder(pl[1]).substr(0, 41))), GenreErreur::encodage_invalide},
-      {base64(pl[0] + "\n" + base64("Ex" + decoder(pl[1]).substr(2))), GenreErreur::algorithme_non_pris_en_charge},
+      {base64(pl[0] + "\n" + base64("Ex" + decoder(pl[1]).substr(2))),
+       GenreErreur::algorithme_non_pris_en_charge},
       {"pas de la base64", GenreErreur::base64},
   };
   for (const auto& c : cles) EXPECT_EQ(genre(verifier(signature, "0.4.0", false, &c.signature)), c.erreur);
@@ -186,18 +194,18 @@ TEST(MajBase64, Stricte) {
       {"TWE=", "Ma"},
       {"TQ==", "M"},
       {"+/+/", "\xfb\xff\xbf"},
-      {"TWF=", nullptr},    // non-zero trailing bits
-      {"TR==", nullptr},    // non-zero trailing bits
-      {"TWE", nullptr},     // missing padding
+      {"TWF=", nullptr},  // non-zero trailing bits
+      {"TR==", nullptr},  // non-zero trailing bits
+      {"TWE", nullptr},   // missing padding
       {"TQ=", nullptr},
-      {"TWE==", nullptr},   // extra padding
+      {"TWE==", nullptr},  // extra padding
       {"TWFu=", nullptr},
       {"TW Fu", nullptr},
       {"TWFu\n", nullptr},
       {"TW\nFu", nullptr},
       {" TWFu", nullptr},
       {"TWFu\r", nullptr},
-      {"TW-_", nullptr},    // URL-safe alphabet
+      {"TW-_", nullptr},  // URL-safe alphabet
       {"=TWF", nullptr},
       {"TQ==TWFu", nullptr},
   };
@@ -227,7 +235,8 @@ class MajSignatureForgee : public ::testing::Test {
     std::string octets = "Ed" + std::string(id.begin(), id.end()) + std::string(k.begin(), k.end());
     return base64("untrusted comment: cle\n" + base64(octets) + "\n");
   }
-  std::string signature(const std::array<unsigned char, 64>& sig, const std::array<unsigned char, 64>& globale) {
+  std::string signature(const std::array<unsigned char, 64>& sig,
+                        const std::array<unsigned char, 64>& globale) {
     std::string octets = "ED" + std::string(id.begin(), id.end()) + std::string(sig.begin(), sig.end());
     return base64("untrusted comment: sig\n" + base64(octets) + "\ntrusted comment: " + commentaire + "\n" +
                   base64(std::string(globale.begin(), globale.end())) + "\n");
@@ -257,7 +266,8 @@ class MajSignatureForgee : public ::testing::Test {
 
 TEST_F(MajSignatureForgee, LaSignatureDeReferenceVerifie) {
   auto sig = signer(empreinte());
-  EXPECT_TRUE(verifier_signature(archive, signature(sig, signer_globale(sig)), cle_publique(pk), "0.4.0", false));
+  EXPECT_TRUE(
+      verifier_signature(archive, signature(sig, signer_globale(sig)), cle_publique(pk), "0.4.0", false));
 }
 
 TEST_F(MajSignatureForgee, UnScalaireNonCanoniqueEstRefuse) {

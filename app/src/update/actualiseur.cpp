@@ -48,7 +48,9 @@ std::string version_encodee(std::string_view version) {
   return resultat;
 }
 
-bool deux_cents(long statut) { return statut >= 200 && statut <= 299; }
+bool deux_cents(long statut) {
+  return statut >= 200 && statut <= 299;
+}
 
 }  // namespace
 
@@ -64,7 +66,8 @@ Resultat<Actualiseur> construire_actualiseur(const ReglagesMiseAJour& reglages, 
   if (reglages.endpoints.empty()) return Erreur{GenreErreur::reglages, "aucun endpoint"};
   if (!executable) return Erreur{GenreErreur::executable_introuvable, "chemin de l'exécutable inconnu"};
   auto paquet = chemin_du_paquet(*executable);
-  if (!paquet) return Erreur{GenreErreur::executable_introuvable, "paquet introuvable pour " + executable->string()};
+  if (!paquet)
+    return Erreur{GenreErreur::executable_introuvable, "paquet introuvable pour " + executable->string()};
   return Actualiseur{
       .endpoints = reglages.endpoints,
       .cle_publique = reglages.cle_publique,
@@ -72,8 +75,8 @@ Resultat<Actualiseur> construire_actualiseur(const ReglagesMiseAJour& reglages, 
       .systeme = systeme,
       .architecture = architecture,
       .type_paquet = "app",
-      .agent = "orvane-updater/" + std::to_string(version.majeur) + "." + std::to_string(version.mineur) + "." +
-               std::to_string(version.correctif),
+      .agent = "orvane-updater/" + std::to_string(version.majeur) + "." + std::to_string(version.mineur) +
+               "." + std::to_string(version.correctif),
       .entetes = {},
       .transport = {reglages.certificats_invalides_acceptes, reglages.noms_d_hotes_invalides_acceptes},
       .version_signee_exigee = reglages.version_signee_exigee,
@@ -86,8 +89,8 @@ Resultat<url::Url> adresse_de_requete(const url::Url& endpoint, const Actualiseu
   std::string texte = endpoint.href();
   std::string version = version_encodee(a.version_actuelle.texte());
   // The URL parser percent-encodes braces in paths, so both spellings occur.
-  for (auto [ouvrant, fermant] : {std::pair{"%7B%7B", "%7D%7D"}, std::pair{"{{", "}}"}}) {
-    auto motif = [&](const char* nom) { return std::string(ouvrant) + nom + fermant; };
+  for (const auto& accolades : {std::pair{"%7B%7B", "%7D%7D"}, std::pair{"{{", "}}"}}) {
+    auto motif = [&](const char* nom) { return std::string(accolades.first) + nom + accolades.second; };
     remplacer_tout(texte, motif("current_version"), version);
     remplacer_tout(texte, motif("target"), a.systeme);
     remplacer_tout(texte, motif("arch"), a.architecture);
@@ -105,14 +108,18 @@ Resultat<std::optional<MiseAJour>> chercher(const Actualiseur& a) {
     auto adresse = adresse_de_requete(endpoint, a);
     if (!adresse) return adresse.erreur();
     std::string corps;
-    Requete requete{adresse.valeur().href(), a.agent, {}, a.transport};
-    requete.entetes = avec_accept(a.entetes, "application/json");
+    Requete requete{adresse.valeur().href(), a.agent, avec_accept(a.entetes, "application/json"),
+                    a.transport};
     Reponse reponse = obtenir(requete, [&corps](std::span<const unsigned char> morceau, const Reponse&) {
       corps.append(reinterpret_cast<const char*>(morceau.data()), morceau.size());
       return true;
     });
     if (reponse.statut == 204) return std::optional<MiseAJour>();
-    if (reponse.erreur && deux_cents(reponse.statut)) return *reponse.erreur;
+    // A client that cannot be built, or a 2xx body that cannot be read, ends
+    // the check; a failure to send moves on to the next endpoint.
+    if (reponse.erreur && (deux_cents(reponse.statut) || reponse.erreur->genre == GenreErreur::client_http)) {
+      return *reponse.erreur;
+    }
     if (reponse.erreur) {
       derniere_erreur = reponse.erreur;
       continue;

@@ -19,16 +19,16 @@ struct Transport {
 
 struct Requete {
   std::string adresse;
-  std::string agent;                   // User-Agent, name/major.minor.patch
-  std::vector<std::string> entetes;    // "Name: value"
+  std::string agent;                 // User-Agent, name/major.minor.patch
+  std::vector<std::string> entetes;  // "Name: value"
   Transport transport;
 };
 
 // The final response (after redirects).
 struct Reponse {
-  long statut = 0;                           // 0 when no response arrived
-  std::optional<std::uint64_t> longueur;     // a well-formed Content-Length
-  std::optional<Erreur> erreur;              // the transfer failed (before or during the body)
+  long statut = 0;                        // 0 when no response arrived
+  std::optional<std::uint64_t> longueur;  // a well-formed Content-Length
+  std::optional<Erreur> erreur;           // the transfer failed (before or during the body)
 };
 
 // Called for each body chunk of a 2xx response; false stops the transfer

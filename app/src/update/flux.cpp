@@ -30,7 +30,8 @@ void chercher_une_mise_a_jour(shell::Application& app) {
   // come from is immutable, so reading them again gives the same values.
   auto reglages = reglages_du_contexte(app.contexte());
   if (!reglages) return;
-  auto actualiseur = construire_actualiseur(reglages.valeur(), app.contexte().version_semver, executable_courant());
+  auto actualiseur =
+      construire_actualiseur(reglages.valeur(), app.contexte().version_semver, executable_courant());
   if (!actualiseur) return;
   auto trouvee = chercher(actualiseur.valeur());
   if (!trouvee || !trouvee.valeur()) return;

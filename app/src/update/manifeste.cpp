@@ -5,7 +5,9 @@
 namespace orvane::maj {
 namespace {
 
-Erreur inutilisable(std::string message) { return {GenreErreur::manifeste, std::move(message)}; }
+Erreur inutilisable(std::string message) {
+  return {GenreErreur::manifeste, std::move(message)};
+}
 
 // A member that is present and not null.
 const nlohmann::json* membre(const nlohmann::json& objet, const char* nom) {

@@ -7,7 +7,9 @@
 namespace orvane::maj {
 namespace {
 
-Erreur erreur(std::string message) { return {GenreErreur::reglages, std::move(message)}; }
+Erreur erreur(std::string message) {
+  return {GenreErreur::reglages, std::move(message)};
+}
 
 // The value under the camelCase key or its hyphenated lower-case form.
 const nlohmann::json* chercher(const nlohmann::json& arbre, std::string_view cle) {

@@ -13,7 +13,9 @@ namespace {
 
 constexpr std::string_view prefixe_de_confiance = "trusted comment: ";
 
-Erreur encodage(std::string message) { return {GenreErreur::encodage_invalide, std::move(message)}; }
+Erreur encodage(std::string message) {
+  return {GenreErreur::encodage_invalide, std::move(message)};
+}
 
 // Base64, then UTF-8 text.
 Resultat<std::string> decoder_texte(std::string_view base64) {
@@ -41,13 +43,16 @@ std::vector<std::string_view> lignes(std::string_view texte) {
 template <std::size_t N>
 Resultat<std::array<unsigned char, N>> ligne_codee(std::string_view ligne, const char* quoi) {
   auto octets = decoder_base64(ligne);
-  if (!octets || octets.valeur().size() != N) return encodage(std::string(quoi) + ": longueur ou Base64 invalide");
+  if (!octets || octets.valeur().size() != N)
+    return encodage(std::string(quoi) + ": longueur ou Base64 invalide");
   std::array<unsigned char, N> resultat;
   std::copy(octets.valeur().begin(), octets.valeur().end(), resultat.begin());
   return resultat;
 }
 
-bool algorithme_connu(unsigned char a, unsigned char b) { return a == 'E' && (b == 'd' || b == 'D'); }
+bool algorithme_connu(unsigned char a, unsigned char b) {
+  return a == 'E' && (b == 'd' || b == 'D');
+}
 
 bool initialiser_sodium() {
   static const bool pret = sodium_init() >= 0;
@@ -113,11 +118,12 @@ Resultat<Signature> lire_signature(std::string_view base64) {
   if (l.size() < 2) return encodage("signature: ligne manquante");
   auto octets = ligne_codee<74>(l[1], "signature");
   if (!octets) return octets.erreur();
-  if (l.size() < 4 || !l[2].starts_with(prefixe_de_confiance)) return encodage("commentaire de confiance manquant");
+  if (l.size() < 4 || !l[2].starts_with(prefixe_de_confiance))
+    return encodage("commentaire de confiance manquant");
   auto globale = ligne_codee<64>(l[3], "signature globale");
   if (!globale) return globale.erreur();
   const auto& o = octets.valeur();
-  if (!algorithme_connu(o[0], o[1]) ) {
+  if (!algorithme_connu(o[0], o[1])) {
     return Erreur{GenreErreur::algorithme_non_pris_en_charge, "algorithme de signature inconnu"};
   }
   Signature s;
@@ -145,7 +151,8 @@ Resultat<> verifier_signature(std::span<const unsigned char> archive, std::strin
   if (s.algorithme[1] == 'D') {
     std::array<unsigned char, crypto_generichash_BYTES_MAX> empreinte;
     crypto_generichash(empreinte.data(), empreinte.size(), archive.data(), archive.size(), nullptr, 0);
-    resultat = crypto_sign_verify_detached(s.signature.data(), empreinte.data(), empreinte.size(), k.cle.data());
+    resultat =
+        crypto_sign_verify_detached(s.signature.data(), empreinte.data(), empreinte.size(), k.cle.data());
   } else {
     resultat = crypto_sign_verify_detached(s.signature.data(), archive.data(), archive.size(), k.cle.data());
   }
@@ -153,7 +160,8 @@ Resultat<> verifier_signature(std::span<const unsigned char> archive, std::strin
 
   std::vector<unsigned char> globale(s.signature.begin(), s.signature.end());
   globale.insert(globale.end(), s.commentaire_de_confiance.begin(), s.commentaire_de_confiance.end());
-  if (crypto_sign_verify_detached(s.signature_globale.data(), globale.data(), globale.size(), k.cle.data()) != 0) {
+  if (crypto_sign_verify_detached(s.signature_globale.data(), globale.data(), globale.size(), k.cle.data()) !=
+      0) {
     return Erreur{GenreErreur::verification, "signature du commentaire de confiance invalide"};
   }
   return verifier_version(s.commentaire_de_confiance, version_annoncee, version_signee_exigee);

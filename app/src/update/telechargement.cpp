@@ -23,7 +23,8 @@ Resultat<std::vector<unsigned char>> telecharger(const MiseAJour& m, const Rappe
     return Erreur{GenreErreur::statut_http, std::move(texte)};
   }
   if (fin) fin();
-  auto verifiee = verifier_signature(archive, m.signature, m.cle_publique, m.version, m.version_signee_exigee);
+  auto verifiee =
+      verifier_signature(archive, m.signature, m.cle_publique, m.version, m.version_signee_exigee);
   if (!verifiee) return verifiee.erreur();
   return archive;
 }

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Update service figures on a 100 MB archive made here (never committed):
+# 1. signature verification ("ED") by orvane-bench-maj against `minisign -V`
+#    on the same file and signature, with hyperfine; prints both means and the
+#    ratio;
+# 2. peak resident memory of check + download + verification from a loopback
+#    HTTPS server, against the archive's size. The test CA is trusted the
+#    system way: a private mount namespace where a bundle holding it covers
+#    the system bundle (needs root).
+#   bench/maj.sh [BUILD_DIR]   (default: build-bench, configured here)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+racine=$(pwd)
+build=${1:-build-bench}
+if [[ ! -f $build/CMakeCache.txt ]]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_BUILD_BENCH=ON \
+    -DORVANE_BUILD_APP=OFF -DORVANE_BUILD_TESTS=OFF >/dev/null
+fi
+cmake --build "$build" -j2 --target orvane-bench-maj >/dev/null
+outil=$(realpath "$build/bench/orvane-bench-maj")
+
+travail=$(mktemp -d "${TMPDIR:-/tmp}/orvane-bench-maj-XXXXXX")
+serveur=""
+trap '[[ -n $serveur ]] && kill "$serveur" 2>/dev/null; rm -rf "$travail"' EXIT
+cd "$travail"
+head -c $((100 * 1024 * 1024)) /dev/urandom >archive.tar.gz
+minisign -G -W -p cle.pub -s cle.sec >/dev/null
+minisign -S -s cle.sec -m archive.tar.gz -x archive.minisig -t $'timestamp:1\tversion:0.4.0' >/dev/null
+base64 -w0 cle.pub >cle.b64
+base64 -w0 archive.minisig >signature.b64
+
+echo "== verification of a 100 MB archive"
+hyperfine --warmup 1 --runs "${RUNS:-10}" --export-json verification.json \
+  -n minisign "minisign -V -q -p cle.pub -x archive.minisig -m archive.tar.gz" \
+  -n orvane "$outil verifier archive.tar.gz signature.b64 cle.b64 0.4.0" >/dev/null
+python3 - <<'PY'
+import json
+r = {x["command"]: x for x in json.load(open("verification.json"))["results"]}
+m, o = r["minisign"], r["orvane"]
+print(f"minisign -V : {m['mean']*1000:.1f} ms ± {m['stddev']*1000:.1f}")
+print(f"orvane      : {o['mean']*1000:.1f} ms ± {o['stddev']*1000:.1f}")
+print(f"ratio       : {o['mean']/m['mean']:.3f}")
+PY
+
+echo "== check + download + verification from the loopback server"
+openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -keyout ca.key -out ca.pem -days 1 \
+  -subj "/CN=Orvane bench CA" -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign 2>/dev/null
+openssl req -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -keyout serveur.key -out serveur.csr \
+  -subj /CN=localhost 2>/dev/null
+printf 'subjectAltName=DNS:localhost\n' >ext.cnf
+openssl x509 -req -in serveur.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out serveur.pem -days 1 \
+  -extfile ext.cnf 2>/dev/null
+cat /etc/ssl/certs/ca-certificates.crt ca.pem >bundle.crt
+python3 - <<PY
+import json
+json.dump({"/m": {"status": 200, "body": json.dumps({"version": "0.4.0", "url": "https://localhost:PORT/archive",
+  "signature": open("signature.b64").read()})}, "/archive": {"status": 200, "file": "$travail/archive.tar.gz"}},
+  open("routes.json", "w"))
+PY
+# The server ends when its input, held open here, closes.
+mkfifo entree sortie
+python3 "$racine/tests/support/maj_serveur.py" --cert serveur.pem --key serveur.key \
+  --routes routes.json --journal journal.jsonl <entree >sortie &
+serveur=$!
+exec 3>entree
+read -r port <sortie
+sed -i "s/PORT/$port/" routes.json
+for i in 1 2 3; do
+  unshare -m sh -c 'mount --bind bundle.crt /etc/ssl/certs/ca-certificates.crt && exec "$@"' sh \
+    "$outil" chercher "https://localhost:$port/m" cle.b64
+done | python3 -c '
+import sys
+pics = []
+for ligne in sys.stdin:
+    champs = ligne.split()
+    pics.append(int(champs[1]) * 1024)
+    taille = int(champs[3])
+pic = max(pics)
+print(f"peak RSS    : {pic / 2**20:.1f} MiB over {len(pics)} runs (max), archive {taille / 2**20:.1f} MiB")
+print(f"ratio       : {pic / taille:.2f}")'
