@@ -243,24 +243,27 @@ bool parse_host(std::string_view input, bool is_opaque, std::string& out, HostKi
   }
   if (is_opaque) return parse_opaque_host(input, out, kind);
 
+  // out stays as it was when the host does not parse: a setter keeps the old host.
+  thread_local std::string ascii;
   bool ok;
   if (input.find('%') == std::string_view::npos) {
-    ok = domain_to_ascii(input, false, out);
+    ok = domain_to_ascii(input, false, ascii);
   } else {
     std::string decoded;
     append_percent_decoded(decoded, input);
     if (!is_valid_utf8(decoded)) decoded = replace_invalid_utf8(decoded);
-    ok = domain_to_ascii(decoded, false, out);
+    ok = domain_to_ascii(decoded, false, ascii);
   }
   if (!ok) return false;
-  if (ends_in_a_number(out)) {
+  if (ends_in_a_number(ascii)) {
     std::uint32_t address;
-    if (!parse_ipv4(out, address)) return false;
+    if (!parse_ipv4(ascii, address)) return false;
     out.clear();
     serialize_ipv4(address, out);
     kind = HostKind::ipv4;
     return true;
   }
+  out.assign(ascii);
   kind = HostKind::domain;
   return true;
 }

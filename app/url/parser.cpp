@@ -43,6 +43,10 @@ std::string_view first_segment(std::string_view path) {
   return path.substr(0, path.find('/'));
 }
 
+bool is_scheme_byte(int c) {
+  return detail::is_ascii_alpha(c) || detail::is_ascii_digit(c) || c == '+' || c == '-' || c == '.';
+}
+
 bool is_c0_or_space(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 bool is_tab_or_newline(char c) { return c == '\t' || c == '\n' || c == '\r'; }
 
@@ -77,6 +81,21 @@ void Parser::copy_base_path_and_query() {
                                                              : static_cast<std::uint32_t>(base_->href_.size());
     url_.query.assign(base_->slice(base_->search_start_ + 1, end));
   }
+}
+
+bool Parser::has_credentials() const { return !url_.username.empty() || !url_.password.empty(); }
+
+// The scheme state's end under the protocol setter: a URL keeps being special
+// or not, and file URLs cannot gain credentials or a port.
+bool Parser::change_scheme(std::string_view buffer) {
+  Url::Parts candidate;
+  candidate.set_scheme(buffer);
+  if (candidate.special() != url_.special()) return false;
+  if ((has_credentials() || url_.port) && candidate.type == SchemeType::file) return false;
+  if (url_.type == SchemeType::file && url_.host_kind == HostKind::empty) return false;
+  url_.set_scheme(buffer);
+  if (url_.port && url_.port == detail::default_port(url_.type)) url_.port.reset();
+  return true;
 }
 
 void Parser::start_query() {
@@ -123,6 +142,11 @@ bool Parser::run() {
   std::ptrdiff_t buffer_start = 0;
   const auto buffer = [&]() { return input_.substr(buffer_start, p - buffer_start); };
   const auto remaining_starts_with = [&](char c) { return p + 1 < n && input_[p + 1] == c; };
+  // The end of the run of bytes from i on that a state treats alike.
+  const auto skip = [this](std::ptrdiff_t i, std::ptrdiff_t end, auto same) {
+    while (i < end && same(static_cast<unsigned char>(input_[i]))) ++i;
+    return i;
+  };
 
   for (;;) {
     const int c = p < n ? static_cast<unsigned char>(input_[p]) : eof;
@@ -136,17 +160,21 @@ bool Parser::run() {
         if (detail::is_ascii_alpha(c)) {
           state_ = State::scheme;
           buffer_start = p;
-        } else {
+        } else if (override_ == State::none) {
           state_ = State::no_scheme;
           --p;
+        } else {
+          return false;
         }
         break;
 
       case State::scheme:
-        if (detail::is_ascii_alpha(c) || detail::is_ascii_digit(c) || c == '+' || c == '-' || c == '.') {
+        if (is_scheme_byte(c)) {
+          p = skip(p, n, is_scheme_byte) - 1;
           break;
         }
         if (c == ':') {
+          if (override_ != State::none) return change_scheme(buffer());
           url_.set_scheme(buffer());
           const bool now_special = url_.special();
           if (url_.type == SchemeType::file) {
@@ -162,9 +190,11 @@ bool Parser::run() {
             url_.opaque_path = true;
             state_ = State::opaque_path;
           }
-        } else {
+        } else if (override_ == State::none) {
           state_ = State::no_scheme;
           p = -1;
+        } else {
+          return false;
         }
         break;
 
@@ -269,30 +299,48 @@ bool Parser::run() {
           if (at_sign_seen && p == buffer_start) return false;
           p = buffer_start - 1;
           state_ = State::host;
+        } else {
+          p = skip(p, n, [special](int b) {
+                return b != '@' && b != '/' && b != '?' && b != '#' && !(special && b == '\\');
+              }) - 1;
         }
         break;
 
       case State::host:
-        if (c == ':' && !inside_brackets) {
-          if (p == buffer_start) return false;
+      case State::hostname:
+        if (override_ != State::none && url_.type == SchemeType::file) {
+          state_ = State::file_host;
+          --p;
+          buffer_start = p + 1;
+        } else if (c == ':' && !inside_brackets) {
+          if (p == buffer_start || override_ == State::hostname) return false;
           if (!detail::parse_host(buffer(), !special, url_.host, url_.host_kind)) return false;
           state_ = State::port;
           buffer_start = p + 1;
         } else if (c == eof || slash || c == '?' || c == '#') {
           if (special && p == buffer_start) return false;
+          // A setter cannot take the host away from a URL with credentials or a port.
+          if (override_ != State::none && p == buffer_start && (has_credentials() || url_.port)) return false;
           if (!detail::parse_host(buffer(), !special, url_.host, url_.host_kind)) return false;
+          if (override_ != State::none) return true;
           state_ = State::path_start;
           --p;
         } else if (c == '[') {
           inside_brackets = true;
         } else if (c == ']') {
           inside_brackets = false;
+        } else {
+          // A ":" inside brackets is part of the host: the run starts after it.
+          p = skip(p + 1, n, [special](int b) {
+                return b != ':' && b != '/' && b != '?' && b != '#' && b != '[' && b != ']' &&
+                       !(special && b == '\\');
+              }) - 1;
         }
         break;
 
       case State::port:
         if (detail::is_ascii_digit(c)) break;
-        if (c == eof || slash || c == '?' || c == '#') {
+        if (c == eof || slash || c == '?' || c == '#' || override_ != State::none) {
           if (p != buffer_start) {
             std::uint32_t port = 0;
             for (char d : buffer()) {
@@ -305,6 +353,7 @@ bool Parser::run() {
               url_.port = static_cast<std::uint16_t>(port);
             }
           }
+          if (override_ != State::none) return true;
           state_ = State::path_start;
           --p;
         } else {
@@ -368,7 +417,7 @@ bool Parser::run() {
         if (c == eof || c == '/' || c == '\\' || c == '?' || c == '#') {
           const std::string_view host = buffer();
           --p;
-          if (is_windows_drive_letter(host)) {
+          if (override_ == State::none && is_windows_drive_letter(host)) {
             // The drive letter becomes the first path segment.
             state_ = State::path;
             open_segment();
@@ -384,6 +433,7 @@ bool Parser::run() {
                 url_.host.clear();
               }
             }
+            if (override_ != State::none) return true;
             state_ = State::path_start;
           }
         }
@@ -417,7 +467,12 @@ bool Parser::run() {
             start_fragment();
           }
         } else {
-          detail::append_encoded(url_.path, static_cast<unsigned char>(c), EncodeSet::path);
+          const bool stop_at_query = override_ == State::none;
+          const std::ptrdiff_t end = skip(p, n, [special, stop_at_query](int b) {
+            return b != '/' && !(special && b == '\\') && !(stop_at_query && (b == '?' || b == '#'));
+          });
+          detail::append_encoded(url_.path, input_.substr(p, end - p), EncodeSet::path);
+          p = end - 1;
         }
         break;
 
@@ -432,7 +487,9 @@ bool Parser::run() {
           const bool last = p + 1 < n && (input_[p + 1] == '?' || input_[p + 1] == '#');
           url_.path.append(last ? "%20" : " ");
         } else if (c != eof) {
-          detail::append_encoded(url_.path, static_cast<unsigned char>(c), EncodeSet::c0_control);
+          const std::ptrdiff_t end = skip(p, n, [](int b) { return b != '?' && b != '#' && b != ' '; });
+          detail::append_encoded(url_.path, input_.substr(p, end - p), EncodeSet::c0_control);
+          p = end - 1;
         }
         break;
 
@@ -440,13 +497,19 @@ bool Parser::run() {
         if (c == '#' && override_ == State::none) {
           start_fragment();
         } else if (c != eof) {
-          detail::append_encoded(url_.query, static_cast<unsigned char>(c),
+          const bool stop_at_fragment = override_ == State::none;
+          const std::ptrdiff_t end = skip(p, n, [stop_at_fragment](int b) { return !stop_at_fragment || b != '#'; });
+          detail::append_encoded(url_.query, input_.substr(p, end - p),
                                  special ? EncodeSet::special_query : EncodeSet::query);
+          p = end - 1;
         }
         break;
 
       case State::fragment:
-        if (c != eof) detail::append_encoded(url_.fragment, static_cast<unsigned char>(c), EncodeSet::fragment);
+        if (c != eof) {
+          detail::append_encoded(url_.fragment, input_.substr(p), EncodeSet::fragment);
+          p = n - 1;
+        }
         break;
     }
     if (p >= n) return true;
@@ -455,9 +518,17 @@ bool Parser::run() {
 }
 
 bool Parser::parse(std::string_view input, const Url* base, Url::Parts& url, State state_override) {
+  // Most input is printable ASCII and needs none of the repairs below.
+  bool plain = true;
+  for (char c : input) {
+    if (static_cast<unsigned char>(c) >= 0x80 || is_tab_or_newline(c)) {
+      plain = false;
+      break;
+    }
+  }
   // The standard's input is a string of scalar values.
   std::string repaired;
-  if (!detail::is_valid_utf8(input)) {
+  if (!plain && !detail::is_valid_utf8(input)) {
     repaired = detail::replace_invalid_utf8(input);
     input = repaired;
   }
@@ -466,7 +537,7 @@ bool Parser::parse(std::string_view input, const Url* base, Url::Parts& url, Sta
     while (!input.empty() && is_c0_or_space(input.back())) input.remove_suffix(1);
   }
   std::string stripped;
-  for (char c : input) {
+  for (char c : plain ? std::string_view() : input) {
     if (is_tab_or_newline(c)) {
       for (char d : input) {
         if (!is_tab_or_newline(d)) stripped.push_back(d);

@@ -23,6 +23,7 @@ class Parser {
     special_authority_ignore_slashes,
     authority,
     host,
+    hostname,  // the host state, under the hostname setter
     port,
     file,
     file_slash,
@@ -44,6 +45,8 @@ class Parser {
   void shorten_path();
   void copy_base_authority();
   void copy_base_path_and_query();
+  bool has_credentials() const;
+  bool change_scheme(std::string_view buffer);
   void start_query();
   void start_fragment();
   void open_segment();

@@ -84,25 +84,26 @@ std::string Url::hash() const {
   return f && !f->empty() ? "#" + *f : std::string();
 }
 
+// Each setter works on a copy of the record and keeps what the parser did
+// to it, as the standard's setters change the URL in place.
+
 void Url::set_pathname(std::string_view value) {
   if (opaque_path_) return;
   Parts parts;
   to_parts(parts);
   parts.path.clear();
-  if (Parser::parse(value, nullptr, parts, Parser::State::path_start)) *this = Url(parts);
+  Parser::parse(value, nullptr, parts, Parser::State::path_start);
+  *this = Url(parts);
 }
 
 void Url::set_search(std::string_view value) {
   Parts parts;
   to_parts(parts);
-  if (value.empty()) {
-    parts.has_query = false;
-    parts.query.clear();
-  } else {
+  parts.query.clear();
+  parts.has_query = !value.empty();
+  if (!value.empty()) {
     if (value.front() == '?') value.remove_prefix(1);
-    parts.has_query = true;
-    parts.query.clear();
-    if (!Parser::parse(value, nullptr, parts, Parser::State::query)) return;
+    Parser::parse(value, nullptr, parts, Parser::State::query);
   }
   *this = Url(parts);
 }
@@ -110,14 +111,74 @@ void Url::set_search(std::string_view value) {
 void Url::set_hash(std::string_view value) {
   Parts parts;
   to_parts(parts);
-  if (value.empty()) {
-    parts.has_fragment = false;
-    parts.fragment.clear();
-  } else {
+  parts.fragment.clear();
+  parts.has_fragment = !value.empty();
+  if (!value.empty()) {
     if (value.front() == '#') value.remove_prefix(1);
-    parts.has_fragment = true;
-    parts.fragment.clear();
-    if (!Parser::parse(value, nullptr, parts, Parser::State::fragment)) return;
+    Parser::parse(value, nullptr, parts, Parser::State::fragment);
+  }
+  *this = Url(parts);
+}
+
+void Url::set_protocol(std::string_view value) {
+  Parts parts;
+  to_parts(parts);
+  Parser::parse(std::string(value) + ":", nullptr, parts, Parser::State::scheme_start);
+  *this = Url(parts);
+}
+
+bool Url::cannot_have_credentials_or_port() const {
+  const auto kind = static_cast<HostKind>(host_kind_);
+  return kind == HostKind::none || kind == HostKind::empty ||
+         static_cast<SchemeType>(scheme_type_) == SchemeType::file;
+}
+
+void Url::set_username(std::string_view value) {
+  if (cannot_have_credentials_or_port()) return;
+  Parts parts;
+  to_parts(parts);
+  parts.username.clear();
+  detail::append_encoded(parts.username, detail::is_valid_utf8(value) ? std::string(value)
+                                                                       : detail::replace_invalid_utf8(value),
+                         EncodeSet::userinfo);
+  *this = Url(parts);
+}
+
+void Url::set_password(std::string_view value) {
+  if (cannot_have_credentials_or_port()) return;
+  Parts parts;
+  to_parts(parts);
+  parts.password.clear();
+  detail::append_encoded(parts.password, detail::is_valid_utf8(value) ? std::string(value)
+                                                                       : detail::replace_invalid_utf8(value),
+                         EncodeSet::userinfo);
+  *this = Url(parts);
+}
+
+void Url::set_host(std::string_view value) {
+  if (opaque_path_) return;
+  Parts parts;
+  to_parts(parts);
+  Parser::parse(value, nullptr, parts, Parser::State::host);
+  *this = Url(parts);
+}
+
+void Url::set_hostname(std::string_view value) {
+  if (opaque_path_) return;
+  Parts parts;
+  to_parts(parts);
+  Parser::parse(value, nullptr, parts, Parser::State::hostname);
+  *this = Url(parts);
+}
+
+void Url::set_port(std::string_view value) {
+  if (cannot_have_credentials_or_port()) return;
+  Parts parts;
+  to_parts(parts);
+  if (value.empty()) {
+    parts.port.reset();
+  } else {
+    Parser::parse(value, nullptr, parts, Parser::State::port);
   }
   *this = Url(parts);
 }

@@ -42,6 +42,12 @@ class Url {
   void set_pathname(std::string_view value);
   void set_search(std::string_view value);
   void set_hash(std::string_view value);
+  void set_protocol(std::string_view value);
+  void set_username(std::string_view value);
+  void set_password(std::string_view value);
+  void set_host(std::string_view value);
+  void set_hostname(std::string_view value);
+  void set_port(std::string_view value);
 
   Origin origin() const;
 
@@ -58,6 +64,7 @@ class Url {
     return std::string_view(href_).substr(begin, end - begin);
   }
   std::uint32_t path_end() const;
+  bool cannot_have_credentials_or_port() const;
 
   // The serialisation, and the boundaries of each component inside it.
   std::string href_;

@@ -41,13 +41,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (url) {
     check_round_trip(*url);
     (void)url->origin().serialize();
+    // Every setter, each given the same text, must leave a URL that parses
+    // back to itself.
+    void (Url::*const setters[])(std::string_view) = {
+        &Url::set_protocol, &Url::set_username, &Url::set_password, &Url::set_host, &Url::set_hostname,
+        &Url::set_port,     &Url::set_pathname, &Url::set_search,   &Url::set_hash,
+    };
     Url changed = *url;
-    changed.set_pathname(input);
-    check_round_trip(changed);
-    changed.set_search(input);
-    check_round_trip(changed);
-    changed.set_hash(input);
-    check_round_trip(changed);
+    for (auto setter : setters) {
+      (changed.*setter)(input);
+      check_round_trip(changed);
+    }
   }
 
   const orvane::url::FormPairs pairs = orvane::url::parse_form(input);

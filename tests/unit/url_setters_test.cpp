@@ -1,4 +1,4 @@
-// The web-platform-tests setter cases for the setters the URL type offers.
+// The web-platform-tests setter cases, every section.
 
 #include <gtest/gtest.h>
 
@@ -46,6 +46,12 @@ TEST_P(UrlSetters, MatchWebPlatformTests) {
     std::optional<Url> url = Url::parse(c.at("href").get<std::string>());
     ASSERT_TRUE(url);
     const std::string value = c.at("new_value");
+    if (section == "protocol") url->set_protocol(value);
+    if (section == "username") url->set_username(value);
+    if (section == "password") url->set_password(value);
+    if (section == "host") url->set_host(value);
+    if (section == "hostname") url->set_hostname(value);
+    if (section == "port") url->set_port(value);
     if (section == "pathname") url->set_pathname(value);
     if (section == "search") url->set_search(value);
     if (section == "hash") url->set_hash(value);
@@ -59,6 +65,7 @@ TEST_P(UrlSetters, MatchWebPlatformTests) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sections, UrlSetters, testing::Values("pathname", "search", "hash"));
+INSTANTIATE_TEST_SUITE_P(Sections, UrlSetters, testing::Values("protocol", "username", "password", "host", "hostname",
+                                                                "port", "pathname", "search", "hash"));
 
 }  // namespace
