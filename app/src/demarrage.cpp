@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,22 +19,24 @@ namespace {
 
 constexpr std::size_t pile_de_construction = 8 * 1024 * 1024;
 
-struct Construction {
-  std::optional<config::Contexte> contexte;
-  std::string cause;
-};
-
-void* construire(void* donnees) {
-  auto& construction = *static_cast<Construction*>(donnees);
-  try {
-    construction.contexte = config::construire_contexte();
-  } catch (const std::exception& e) {
-    construction.cause = e.what();
-  }
+void* executer(void* travail) {
+  (*static_cast<std::function<void()>*>(travail))();
   return nullptr;
 }
 
 }  // namespace
+
+void sur_grande_pile(std::function<void()> travail) {
+  constexpr std::string_view echec_du_fil = "unable to create thread with 8MiB stack";
+  pthread_attr_t attributs;
+  if (pthread_attr_init(&attributs) != 0) fatal(echec_du_fil);
+  pthread_t fil;
+  const bool cree = pthread_attr_setstacksize(&attributs, pile_de_construction) == 0 &&
+                    pthread_create(&fil, &attributs, executer, &travail) == 0;
+  pthread_attr_destroy(&attributs);
+  if (!cree) fatal(echec_du_fil);
+  pthread_join(fil, nullptr);
+}
 
 shell::DescriptionApplication decrire_application(std::vector<shell::Service> services) {
   shell::DescriptionApplication description;
@@ -45,18 +48,17 @@ shell::DescriptionApplication decrire_application(std::vector<shell::Service> se
 }
 
 config::Contexte construire_contexte_sur_grande_pile() {
-  Construction construction;
-  constexpr std::string_view echec_du_fil = "unable to create thread with 8MiB stack";
-  pthread_attr_t attributs;
-  if (pthread_attr_init(&attributs) != 0) fatal(echec_du_fil);
-  pthread_t fil;
-  const bool cree = pthread_attr_setstacksize(&attributs, pile_de_construction) == 0 &&
-                    pthread_create(&fil, &attributs, construire, &construction) == 0;
-  pthread_attr_destroy(&attributs);
-  if (!cree) fatal(echec_du_fil);
-  pthread_join(fil, nullptr);
-  if (!construction.contexte) fatal("Orvane n'a pas pu démarrer: " + construction.cause);
-  return std::move(*construction.contexte);
+  std::optional<config::Contexte> contexte;
+  std::string cause;
+  sur_grande_pile([&] {
+    try {
+      contexte = config::construire_contexte();
+    } catch (const std::exception& e) {
+      cause = e.what();
+    }
+  });
+  if (!contexte) fatal("Orvane n'a pas pu démarrer: " + cause);
+  return std::move(*contexte);
 }
 
 void echec_du_demarrage(const shell::Erreur& erreur) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "config/contexte.hpp"
@@ -11,6 +12,10 @@ namespace orvane {
 // given order, Etat with its initial values, the setup step and the focus
 // handler.
 shell::DescriptionApplication decrire_application(std::vector<shell::Service> services);
+
+// Runs the work on a new thread with an 8 MiB stack and waits for it; fatal
+// when the thread cannot be created.
+void sur_grande_pile(std::function<void()> travail);
 
 // Builds the application context on a thread with an 8 MiB stack and waits
 // for it. Fatal when the thread cannot be created or the context not built.

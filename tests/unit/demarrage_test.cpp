@@ -1,9 +1,11 @@
 #include "src/demarrage.hpp"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <csignal>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "src/etat.hpp"
@@ -33,7 +35,21 @@ TEST(Demarrage, DescriptionKeepsTheServiceOrderAndTheInitialState) {
   EXPECT_EQ(*etat->taille.verrouiller(), 1.0);
 }
 
-TEST(Demarrage, ContextIsBuiltOnItsOwnThread) {
+TEST(Demarrage, WorkRunsOnAnotherThreadWithAnEightMebibyteStack) {
+  std::size_t pile = 0;
+  std::thread::id fil;
+  sur_grande_pile([&] {
+    pthread_attr_t attributs;
+    ASSERT_EQ(pthread_getattr_np(pthread_self(), &attributs), 0);
+    pthread_attr_getstacksize(&attributs, &pile);
+    pthread_attr_destroy(&attributs);
+    fil = std::this_thread::get_id();
+  });
+  EXPECT_EQ(pile, 8u * 1024 * 1024);
+  EXPECT_NE(fil, std::this_thread::get_id());
+}
+
+TEST(Demarrage, ContextComesBackFromTheBuildThread) {
   const config::Contexte contexte = construire_contexte_sur_grande_pile();
   EXPECT_EQ(contexte.nom_produit, "Orvane");
   EXPECT_EQ(contexte.version, config::construire_contexte().version);
