@@ -20,6 +20,7 @@ from programme import BLANC, Essai  # noqa: E402
 
 HAUT_DU_MENU = 120  # rows of the screen holding the title and menu bars
 FOND_DU_DIALOGUE = (0x35, 0x35, 0x35)  # message dialogs in the dark theme
+TEXTE_DU_SITE = (0x16, 0x35, 0x22)  # the test site's heading
 
 
 def lancer_en(e, langue):
@@ -90,7 +91,25 @@ def cas_coller(e):
     e.fermer(programme)
 
 
-CAS = {"langues": cas_langues, "coller": cas_coller}
+def cas_taille(e):
+    """The text-size keys: larger, smaller, and back to the actual size."""
+    e.passer_accueil()
+    e.site.demarrer()
+    programme = lancer_en(e, "fr_FR.UTF-8")
+    normale = e.capture("taille-normale").part(TEXTE_DU_SITE, pas=2)
+
+    def apres(touches, nom, condition):
+        e.bureau.touches(*touches)
+        return bt.attendre(lambda: (lambda p: p if condition(p) else None)(e.capture(nom).part(TEXTE_DU_SITE, pas=2)),
+                           10, f"texte {nom}")
+
+    plus_grande = apres(["ctrl+equal", "ctrl+equal"], "taille-agrandie", lambda p: p > normale * 1.3)
+    apres(["ctrl+minus"], "taille-reduite", lambda p: normale < p < plus_grande)
+    apres(["ctrl+0"], "taille-reelle", lambda p: abs(p - normale) <= normale * 0.02)
+    e.fermer(programme)
+
+
+CAS = {"langues": cas_langues, "coller": cas_coller, "taille": cas_taille}
 
 
 def main():
