@@ -4,17 +4,24 @@
 include(GNUInstallDirs)
 
 set(ORVANE_BUNDLE_DIR "${CMAKE_INSTALL_LIBDIR}/orvane")
-set(ORVANE_BUNDLE_EXECUTABLE "${CMAKE_INSTALL_PREFIX}/${ORVANE_BUNDLE_DIR}/orvane")
 set(ORVANE_IDENTIFIER "com.orvane.mac")
 set(ORVANE_DESCRIPTION "Orvane pour ordinateur")
 set(ORVANE_DEEP_LINK_SCHEME "orvane")
 
 install(TARGETS orvane orvane-echanger RUNTIME DESTINATION ${ORVANE_BUNDLE_DIR})
 
+# The desktop entry names the executable by its final path, known only at
+# install time (cmake --install --prefix may differ from the configured one).
+set(ORVANE_BUNDLE_EXECUTABLE "@ORVANE_INSTALLED_EXECUTABLE@")
 configure_file(${PROJECT_SOURCE_DIR}/packaging/linux/com.orvane.mac.desktop.in
-  ${PROJECT_BINARY_DIR}/packaging/${ORVANE_IDENTIFIER}.desktop @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/packaging/${ORVANE_IDENTIFIER}.desktop
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  ${PROJECT_BINARY_DIR}/packaging/${ORVANE_IDENTIFIER}.desktop.in @ONLY)
+install(CODE "
+  set(ORVANE_INSTALLED_EXECUTABLE \"\${CMAKE_INSTALL_PREFIX}/${ORVANE_BUNDLE_DIR}/orvane\")
+  set(entree \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/${ORVANE_IDENTIFIER}.desktop\")
+  configure_file(\"${PROJECT_BINARY_DIR}/packaging/${ORVANE_IDENTIFIER}.desktop.in\" \"\${entree}\" @ONLY)
+  message(STATUS \"Installing: \${entree}\")
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${entree}\")
+")
 
 foreach(taille 32x32 128x128 256x256)
   install(FILES ${PROJECT_SOURCE_DIR}/app/icons/${taille}.png
