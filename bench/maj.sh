@@ -37,9 +37,10 @@ python3 - <<'PY'
 import json
 r = {x["command"]: x for x in json.load(open("verification.json"))["results"]}
 m, o = r["minisign"], r["orvane"]
-print(f"minisign -V : {m['mean']*1000:.1f} ms ± {m['stddev']*1000:.1f}")
-print(f"orvane      : {o['mean']*1000:.1f} ms ± {o['stddev']*1000:.1f}")
-print(f"ratio       : {o['mean']/m['mean']:.3f}")
+cpu = lambda x: x["user"] + x["system"]
+print(f"minisign -V : {m['mean']*1000:.1f} ms ± {m['stddev']*1000:.1f} wall, {cpu(m)*1000:.1f} ms CPU")
+print(f"orvane      : {o['mean']*1000:.1f} ms ± {o['stddev']*1000:.1f} wall, {cpu(o)*1000:.1f} ms CPU")
+print(f"ratio       : {o['mean']/m['mean']:.3f} wall, {cpu(o)/cpu(m):.3f} CPU")
 PY
 
 echo "== check + download + verification from the loopback server"

@@ -3,11 +3,14 @@
 //   maj_outil chercher ENDPOINT PUBKEY_B64_FILE
 // The second checks, downloads and verifies, then prints the peak resident
 // memory and the archive size.
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -21,8 +24,11 @@ using namespace orvane::maj;
 namespace {
 
 std::string lire(const char* chemin) {
+  std::error_code e;
+  std::string contenu(std::filesystem::file_size(chemin, e), '\0');
   std::ifstream f(chemin, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), {}};
+  f.read(contenu.data(), static_cast<std::streamsize>(contenu.size()));
+  return contenu;
 }
 
 int echec(const std::string& message) {
@@ -35,9 +41,17 @@ int echec(const std::string& message) {
 int main(int argc, char** argv) {
   std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "verifier" && argc == 6) {
-    std::string archive = lire(argv[2]);
-    auto r = verifier_signature({reinterpret_cast<const unsigned char*>(archive.data()), archive.size()},
-                                lire(argv[3]), lire(argv[4]), argv[5], false);
+    // Mapped rather than read: the download hands the verifier bytes that are
+    // already in memory, so copying the file in would be the tool's own cost.
+    int fd = open(argv[2], O_RDONLY | O_CLOEXEC);
+    struct stat etat {};
+    if (fd < 0 || fstat(fd, &etat) != 0) return echec("archive illisible");
+    auto taille = static_cast<std::size_t>(etat.st_size);
+    void* archive = mmap(nullptr, taille, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (archive == MAP_FAILED) return echec("archive illisible");
+    madvise(archive, taille, MADV_SEQUENTIAL);
+    auto r = verifier_signature({static_cast<const unsigned char*>(archive), taille}, lire(argv[3]),
+                                lire(argv[4]), argv[5], false);
     return r ? 0 : echec(r.erreur().message);
   }
   if (mode == "chercher" && argc == 4) {
