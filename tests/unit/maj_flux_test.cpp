@@ -19,6 +19,8 @@ class MajFlux : public ::testing::Test {
   void SetUp() override {
     if (auto raison = test::faire_confiance_a_l_autorite()) GTEST_SKIP() << *raison;
     fichier = cle.dossier() / "orvane.tar.gz";
+    // Always signed by another key: the flow's bundle is the directory of the
+    // test binary, which a verified archive would be installed over.
     test::ecrire_fichier(fichier, "pas une archive, et signée par une autre clé");
   }
   // An application of version 0.3.3 whose manifest publishes `version`.
