@@ -14,7 +14,9 @@ request with its wall-clock time. Nothing in either program is instrumented:
   - Σ PSS: the sum of Pss from /proc/<pid>/smaps_rollup over the program and
     all its descendants, 3 s after the site page has loaded.
 Orvane runs with a profile that has seen the welcome page (copied from one
-launch that went through it); Chromium with a fresh --user-data-dir.
+launch that went through it) and an empty cache of its own; Chromium with a
+fresh --user-data-dir. The desktop's caches (fonts, Mesa shaders) stay warm
+for both, as on a user's machine.
 Prints a table of medians over --tours runs.
 
 Usage: demarrage.py --programme build/e2e-app/app/orvane [--tours 10] [--port 44321]
@@ -61,10 +63,10 @@ def champ_kib(chemin, nom):
     return 0
 
 
-def mesurer(bureau, site, commande, ca, premiere_requete):
+def mesurer(bureau, site, commande, ca, premiere_requete, env=()):
     debut = time.time()
     if ca:
-        processus = bureau.lancer_programme(commande, ca["bundle"])
+        processus = bureau.lancer_programme(["env", *env, *commande] if env else commande, ca["bundle"])
     else:
         processus = subprocess.Popen(commande, env=bureau.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                      start_new_session=True)
@@ -123,6 +125,7 @@ def main():
     p.add_argument("--tours", type=int, default=10)
     p.add_argument("--port", type=int, default=44321)
     p.add_argument("--sans-chromium", action="store_true")
+    p.add_argument("--env", action="append", default=[], help="NAME=value for the program's runs (to compare)")
     args = p.parse_args()
     dossier = bt.dossier_temporaire("orvane-bench-")
     ca = bt.faire_ca(dossier)
@@ -137,11 +140,12 @@ def main():
             origine = f"https://localhost:{args.port}/"
             for tour in range(args.tours):
                 # A fresh profile per run, with the welcome already seen.
-                home = bureau.env["HOME"]
-                shutil.rmtree(home, ignore_errors=True)
-                os.makedirs(home)
+                # The desktop's own caches (fonts, shaders) stay warm, as on a
+                # user's machine; the program's data and cache start afresh.
+                shutil.rmtree(bureau.env["XDG_DATA_HOME"], ignore_errors=True)
+                shutil.rmtree(os.path.join(bureau.env["XDG_CACHE_HOME"], "com.orvane.mac"), ignore_errors=True)
                 shutil.copytree(modele, bureau.env["XDG_DATA_HOME"])
-                resultats["orvane"].append(mesurer(bureau, site, [args.programme], ca, "/icon.svg"))
+                resultats["orvane"].append(mesurer(bureau, site, [args.programme], ca, "/icon.svg", args.env))
                 if not args.sans_chromium:
                     profil = os.path.join(dossier, f"chromium-{tour}")
                     commande = [args.chromium, "--no-sandbox", "--no-first-run", "--disable-background-networking",
