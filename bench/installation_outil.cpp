@@ -2,7 +2,6 @@
 // BUNDLE as the program would (no administrator step), for timing.
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <vector>
 
 #include "src/update/installation.hpp"
@@ -12,9 +11,11 @@ int main(int argc, char** argv) {
     std::cerr << "usage: orvane-bench-installation ARCHIVE BUNDLE\n";
     return 2;
   }
-  std::ifstream fichier(argv[1], std::ios::binary);
-  const std::vector<unsigned char> archive((std::istreambuf_iterator<char>(fichier)),
-                                           std::istreambuf_iterator<char>());
+  // The program holds the verified download in memory: read it in one go.
+  std::ifstream fichier(argv[1], std::ios::binary | std::ios::ate);
+  std::vector<unsigned char> archive(static_cast<std::size_t>(fichier.tellg()));
+  fichier.seekg(0);
+  fichier.read(reinterpret_cast<char*>(archive.data()), static_cast<std::streamsize>(archive.size()));
   orvane::maj::EffetsSysteme effets([](std::function<void()> travail) { travail(); });
   auto resultat = orvane::maj::installer(argv[2], archive, effets);
   if (!resultat) {
