@@ -60,6 +60,22 @@ void activite(GObject* objet, GParamSpec*, gpointer donnees) {
                                   active ? EvenementFenetre::focus_gagne : EvenementFenetre::focus_perdu);
 }
 
+// A web process that crashed or ran out of memory leaves a blank view: load
+// the page again, but not in a loop when it fails at once every time.
+void processus_perdu(WebKitWebView* vue, WebKitWebProcessTerminationReason raison, gpointer) {
+  if (raison == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+  constexpr gint64 intervalle_minimal = 10 * G_USEC_PER_SEC;
+  auto* derniere = static_cast<gint64*>(g_object_get_data(G_OBJECT(vue), "orvane-relance"));
+  const gint64 maintenant = g_get_monotonic_time();
+  if (derniere != nullptr && maintenant - *derniere < intervalle_minimal) return;
+  if (derniere == nullptr) {
+    derniere = g_new(gint64, 1);
+    g_object_set_data_full(G_OBJECT(vue), "orvane-relance", derniere, g_free);
+  }
+  *derniere = maintenant;
+  webkit_web_view_reload(vue);
+}
+
 gboolean fermeture(GtkWindow*, gpointer donnees) {
   auto* fenetre = static_cast<FenetreGtk*>(donnees);
   fenetre->application().signaler(*fenetre, EvenementFenetre::fermeture_demandee);
@@ -72,6 +88,7 @@ void attacher_crochets(FenetreGtk& fenetre) {
   g_signal_connect(fenetre.vue(), "decide-policy", G_CALLBACK(decider), &fenetre);
   g_signal_connect(fenetre.vue(), "create", G_CALLBACK(nouvelle_fenetre), &fenetre);
   g_signal_connect(fenetre.vue(), "load-changed", G_CALLBACK(chargement), &fenetre);
+  g_signal_connect(fenetre.vue(), "web-process-terminated", G_CALLBACK(processus_perdu), &fenetre);
   g_signal_connect(fenetre.fenetre(), "notify::is-active", G_CALLBACK(activite), &fenetre);
   g_signal_connect(fenetre.fenetre(), "close-request", G_CALLBACK(fermeture), &fenetre);
 }
