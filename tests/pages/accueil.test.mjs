@@ -271,7 +271,7 @@ describe('rendu', () => {
     });
   }
 
-  test('hors ligne: seulement ses propres fichiers, aucune erreur de politique', async () => {
+  test('rien hors de l’origine locale: ses propres fichiers seulement, aucune erreur de politique', async () => {
     const page = await banc.nouvellePage();
     const charge = await chargerEntierement(page);
     assert.deepEqual(charge.polices, []);
