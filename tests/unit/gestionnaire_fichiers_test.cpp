@@ -1,0 +1,126 @@
+#include "systeme/gestionnaire_fichiers.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/xdg_open_enregistreur.hpp"
+
+extern char** environ;
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string lire(const fs::path& fichier) {
+  std::ifstream flux(fichier);
+  std::stringstream texte;
+  texte << flux.rdbuf();
+  return texte.str();
+}
+
+// Starts a program with its standard output written to a file.
+pid_t lancer(std::vector<std::string> arguments, const fs::path& sortie) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, sortie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> argv;
+  for (auto& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = 0;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// Waits (5 s at most) until the file holds the text.
+bool attendre_texte(const fs::path& fichier, std::string_view texte) {
+  for (int essai = 0; essai < 100; ++essai) {
+    if (lire(fichier).find(texte) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+// A private session bus with no file manager on it, and a monitor that writes
+// down every message of the file-manager interface.
+class BusPrive {
+ public:
+  BusPrive(const fs::path& dossier, const fs::path& journal) {
+    const fs::path sortie = dossier / "bus";
+    pid_bus_ = lancer({"dbus-daemon", "--session", "--nofork", "--print-address=1"}, sortie);
+    if (pid_bus_ <= 0 || !attendre_texte(sortie, "\n")) return;
+    adresse = lire(sortie).substr(0, lire(sortie).find('\n'));
+    pid_moniteur_ =
+        lancer({"dbus-monitor", "--address", adresse, "interface='org.freedesktop.FileManager1'"}, journal);
+    // The monitor is listening once its own name has been announced to it.
+    attendre_texte(journal, "NameAcquired");
+  }
+  ~BusPrive() {
+    for (pid_t pid : {pid_moniteur_, pid_bus_}) {
+      if (pid <= 0) continue;
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+  bool pret() const { return pid_bus_ > 0 && pid_moniteur_ > 0; }
+
+  std::string adresse;
+
+ private:
+  pid_t pid_bus_ = 0;
+  pid_t pid_moniteur_ = 0;
+};
+
+TEST(MontrerLeFichier, DemandeAuGestionnaireDeFichiersPuisOuvreLeDossier) {
+  if (!fs::exists("/usr/bin/dbus-daemon") || !fs::exists("/usr/bin/dbus-monitor")) {
+    GTEST_SKIP() << "dbus-daemon and dbus-monitor are needed";
+  }
+  test::XdgOpenEnregistreur ouvreur;
+  const fs::path dossier = ouvreur.dossier() / "mes telechargements";
+  fs::create_directory(dossier);
+  std::ofstream(dossier / "f\xff.txt") << "x";
+  const fs::path journal = ouvreur.dossier() / "moniteur";
+  BusPrive bus(ouvreur.dossier(), journal);
+  ASSERT_TRUE(bus.pret());
+
+  // In a child process: the bus connection (which ends its process when the
+  // bus goes away) never lives in the test process.
+  const pid_t enfant = fork();
+  ASSERT_GE(enfant, 0);
+  if (enfant == 0) {
+    setenv("DBUS_SESSION_BUS_ADDRESS", bus.adresse.c_str(), 1);
+    systeme::montrer_le_fichier(dossier / "f\xff.txt");
+    _exit(0);
+  }
+  int statut = 0;
+  ASSERT_EQ(waitpid(enfant, &statut, 0), enfant);
+  EXPECT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0);
+
+  const std::string uri = "file://" + fs::canonical(dossier).string();
+  std::string uri_dossier;
+  for (char c : uri) uri_dossier += c == ' ' ? std::string("%20") : std::string(1, c);
+  attendre_texte(journal, "ShowItems");
+  const std::string messages = lire(journal);
+  EXPECT_NE(messages.find("member=ShowItems"), std::string::npos) << messages;
+  EXPECT_NE(messages.find("string \"" + uri_dossier + "/f%FF.txt\""), std::string::npos) << messages;
+  // No file manager answered: the folder is opened instead.
+  EXPECT_EQ(ouvreur.adresses(), std::vector<std::string>{uri_dossier});
+}
+
+}  // namespace
+}  // namespace orvane
