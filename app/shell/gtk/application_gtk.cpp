@@ -97,7 +97,8 @@ Fenetre* ApplicationGtk::trouver_fenetre(std::string_view label) {
 
 Resultat<Fenetre*> ApplicationGtk::creer_fenetre(DescriptionFenetre description) {
   if (!est_fil_principal()) return Erreur{"création de fenêtre hors du fil principal"};
-  if (trouver_fenetre(description.label) != nullptr) return Erreur{"fenêtre déjà ouverte: " + description.label};
+  if (trouver_fenetre(description.label) != nullptr)
+    return Erreur{"fenêtre déjà ouverte: " + description.label};
   if (!moteur_) moteur_ = std::make_unique<Moteur>(*this);
   auto fenetre = FenetreGtk::creer(*this, *moteur_, std::move(description));
   if (!fenetre) return fenetre.erreur();
@@ -173,8 +174,10 @@ std::future<bool> ApplicationGtk::demander(Question question) {
   std::future<bool> futur = reponse.get_future();
   // Without the dialog service the promise is dropped here, hence broken.
   if (!dialogues_actifs_) return futur;
-  auto travail = std::make_shared<std::pair<Question, std::promise<bool>>>(std::move(question), std::move(reponse));
-  gtk::sur_fil_principal([travail] { poser_question(std::move(travail->first), std::move(travail->second)); });
+  auto travail =
+      std::make_shared<std::pair<Question, std::promise<bool>>>(std::move(question), std::move(reponse));
+  gtk::sur_fil_principal(
+      [travail] { poser_question(std::move(travail->first), std::move(travail->second)); });
   return futur;
 }
 
@@ -206,7 +209,9 @@ void ApplicationGtk::lancer_tache(std::function<void()> tache) {
   }).detach();
 }
 
-void ApplicationGtk::sur_fil_principal(std::function<void()> travail) { gtk::sur_fil_principal(std::move(travail)); }
+void ApplicationGtk::sur_fil_principal(std::function<void()> travail) {
+  gtk::sur_fil_principal(std::move(travail));
+}
 
 void ApplicationGtk::redemarrer() {
   redemarrage_ = true;

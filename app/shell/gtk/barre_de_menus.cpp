@@ -23,21 +23,34 @@ struct Standard {
 // entries are left out.
 std::optional<Standard> standard(ActionStandard action) {
   switch (action) {
-    case ActionStandard::a_propos: return Standard{"a-propos", nullptr, nullptr};
-    case ActionStandard::quitter: return Standard{"quitter", nullptr, "<Control>q"};
-    case ActionStandard::annuler: return Standard{"annuler", "<Control>z", nullptr};
-    case ActionStandard::retablir: return Standard{"retablir", "<Control><Shift>z", nullptr};
-    case ActionStandard::couper: return Standard{"couper", "<Control>x", nullptr};
-    case ActionStandard::copier: return Standard{"copier", "<Control>c", nullptr};
-    case ActionStandard::coller: return Standard{"coller", "<Control>v", nullptr};
-    case ActionStandard::tout_selectionner: return Standard{"tout-selectionner", "<Control>a", nullptr};
-    case ActionStandard::plein_ecran: return Standard{"plein-ecran", nullptr, "F11"};
-    case ActionStandard::minimiser: return Standard{"minimiser", nullptr, nullptr};
-    case ActionStandard::zoom: return Standard{"zoom", nullptr, nullptr};
-    case ActionStandard::fermer: return Standard{"fermer", nullptr, "<Control>w"};
+    case ActionStandard::a_propos:
+      return Standard{"a-propos", nullptr, nullptr};
+    case ActionStandard::quitter:
+      return Standard{"quitter", nullptr, "<Control>q"};
+    case ActionStandard::annuler:
+      return Standard{"annuler", "<Control>z", nullptr};
+    case ActionStandard::retablir:
+      return Standard{"retablir", "<Control><Shift>z", nullptr};
+    case ActionStandard::couper:
+      return Standard{"couper", "<Control>x", nullptr};
+    case ActionStandard::copier:
+      return Standard{"copier", "<Control>c", nullptr};
+    case ActionStandard::coller:
+      return Standard{"coller", "<Control>v", nullptr};
+    case ActionStandard::tout_selectionner:
+      return Standard{"tout-selectionner", "<Control>a", nullptr};
+    case ActionStandard::plein_ecran:
+      return Standard{"plein-ecran", nullptr, "F11"};
+    case ActionStandard::minimiser:
+      return Standard{"minimiser", nullptr, nullptr};
+    case ActionStandard::zoom:
+      return Standard{"zoom", nullptr, nullptr};
+    case ActionStandard::fermer:
+      return Standard{"fermer", nullptr, "<Control>w"};
     case ActionStandard::masquer:
     case ActionStandard::masquer_les_autres:
-    case ActionStandard::tout_afficher: return std::nullopt;
+    case ActionStandard::tout_afficher:
+      return std::nullopt;
   }
   return std::nullopt;
 }
@@ -88,10 +101,13 @@ struct Construction {
   void ajouter(const Separateur&) {}
 };
 
-FenetreGtk* courante(gpointer application) { return static_cast<ApplicationGtk*>(application)->fenetre_courante(); }
+FenetreGtk* courante(gpointer application) {
+  return static_cast<ApplicationGtk*>(application)->fenetre_courante();
+}
 
 void editer(gpointer application, const char* commande) {
-  if (FenetreGtk* f = courante(application); f && f->vue()) webkit_web_view_execute_editing_command(f->vue(), commande);
+  if (FenetreGtk* f = courante(application); f && f->vue())
+    webkit_web_view_execute_editing_command(f->vue(), commande);
 }
 
 void activer_menu(GSimpleAction*, GVariant* parametre, gpointer application) {
@@ -112,18 +128,32 @@ void quitter(GSimpleAction*, GVariant*, gpointer application) {
   g_application_quit(G_APPLICATION(static_cast<ApplicationGtk*>(application)->gtk()));
 }
 
-void annuler(GSimpleAction*, GVariant*, gpointer a) { editer(a, WEBKIT_EDITING_COMMAND_UNDO); }
-void retablir(GSimpleAction*, GVariant*, gpointer a) { editer(a, WEBKIT_EDITING_COMMAND_REDO); }
-void couper(GSimpleAction*, GVariant*, gpointer a) { editer(a, WEBKIT_EDITING_COMMAND_CUT); }
-void copier(GSimpleAction*, GVariant*, gpointer a) { editer(a, WEBKIT_EDITING_COMMAND_COPY); }
-void coller(GSimpleAction*, GVariant*, gpointer a) { editer(a, WEBKIT_EDITING_COMMAND_PASTE); }
-void tout_selectionner(GSimpleAction*, GVariant*, gpointer a) { editer(a, WEBKIT_EDITING_COMMAND_SELECT_ALL); }
+void annuler(GSimpleAction*, GVariant*, gpointer a) {
+  editer(a, WEBKIT_EDITING_COMMAND_UNDO);
+}
+void retablir(GSimpleAction*, GVariant*, gpointer a) {
+  editer(a, WEBKIT_EDITING_COMMAND_REDO);
+}
+void couper(GSimpleAction*, GVariant*, gpointer a) {
+  editer(a, WEBKIT_EDITING_COMMAND_CUT);
+}
+void copier(GSimpleAction*, GVariant*, gpointer a) {
+  editer(a, WEBKIT_EDITING_COMMAND_COPY);
+}
+void coller(GSimpleAction*, GVariant*, gpointer a) {
+  editer(a, WEBKIT_EDITING_COMMAND_PASTE);
+}
+void tout_selectionner(GSimpleAction*, GVariant*, gpointer a) {
+  editer(a, WEBKIT_EDITING_COMMAND_SELECT_ALL);
+}
 
 void plein_ecran(GSimpleAction*, GVariant*, gpointer application) {
   FenetreGtk* f = courante(application);
   if (!f || !f->fenetre()) return;
-  if (gtk_window_is_fullscreen(f->fenetre())) gtk_window_unfullscreen(f->fenetre());
-  else gtk_window_fullscreen(f->fenetre());
+  if (gtk_window_is_fullscreen(f->fenetre()))
+    gtk_window_unfullscreen(f->fenetre());
+  else
+    gtk_window_fullscreen(f->fenetre());
 }
 
 void minimiser(GSimpleAction*, GVariant*, gpointer application) {
@@ -133,8 +163,10 @@ void minimiser(GSimpleAction*, GVariant*, gpointer application) {
 void zoom(GSimpleAction*, GVariant*, gpointer application) {
   FenetreGtk* f = courante(application);
   if (!f || !f->fenetre()) return;
-  if (gtk_window_is_maximized(f->fenetre())) gtk_window_unmaximize(f->fenetre());
-  else gtk_window_maximize(f->fenetre());
+  if (gtk_window_is_maximized(f->fenetre()))
+    gtk_window_unmaximize(f->fenetre());
+  else
+    gtk_window_maximize(f->fenetre());
 }
 
 void fermer(GSimpleAction*, GVariant*, gpointer application) {
@@ -206,7 +238,8 @@ void installer_actions(ApplicationGtk& application) {
       {"zoom", zoom, nullptr, nullptr, nullptr, {}},
       {"fermer", fermer, nullptr, nullptr, nullptr, {}},
   };
-  g_action_map_add_action_entries(G_ACTION_MAP(application.gtk()), entrees, G_N_ELEMENTS(entrees), &application);
+  g_action_map_add_action_entries(G_ACTION_MAP(application.gtk()), entrees, G_N_ELEMENTS(entrees),
+                                  &application);
   GAction* inactif = g_action_map_lookup_action(G_ACTION_MAP(application.gtk()), "inactif");
   g_simple_action_set_enabled(G_SIMPLE_ACTION(inactif), FALSE);
 }

@@ -16,7 +16,8 @@ std::optional<url::Url> adresse_de(WebKitNavigationAction* action) {
 
 // Every navigation of the main frame and of sub-frames asks the filter; an
 // address that does not parse never loads.
-gboolean decider(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer donnees) {
+gboolean decider(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                 gpointer donnees) {
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
   auto* fenetre = static_cast<FenetreGtk*>(donnees);
   auto* action =

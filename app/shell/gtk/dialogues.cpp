@@ -13,14 +13,19 @@ namespace {
 
 GtkMessageType genre_gtk(GenreDialogue genre) {
   switch (genre) {
-    case GenreDialogue::avertissement: return GTK_MESSAGE_WARNING;
-    case GenreDialogue::erreur: return GTK_MESSAGE_ERROR;
-    case GenreDialogue::information: break;
+    case GenreDialogue::avertissement:
+      return GTK_MESSAGE_WARNING;
+    case GenreDialogue::erreur:
+      return GTK_MESSAGE_ERROR;
+    case GenreDialogue::information:
+      break;
   }
   return GTK_MESSAGE_INFO;
 }
 
-void fermer(GtkDialog* dialogue, gint, gpointer) { gtk_window_destroy(GTK_WINDOW(dialogue)); }
+void fermer(GtkDialog* dialogue, gint, gpointer) {
+  gtk_window_destroy(GTK_WINDOW(dialogue));
+}
 
 void repondre(GtkDialog* dialogue, gint reponse, gpointer promesse) {
   static_cast<std::promise<bool>*>(promesse)->set_value(reponse == GTK_RESPONSE_ACCEPT);
@@ -38,7 +43,8 @@ void montrer_information(const std::string& titre, const std::string& message) {
 }
 
 void poser_question(Question question, std::promise<bool> reponse) {
-  GtkWidget* dialogue = nouveau_dialogue(genre_gtk(question.genre), GTK_BUTTONS_NONE, question.titre, question.message);
+  GtkWidget* dialogue =
+      nouveau_dialogue(genre_gtk(question.genre), GTK_BUTTONS_NONE, question.titre, question.message);
   gtk_dialog_add_button(GTK_DIALOG(dialogue), question.bouton_non.c_str(), GTK_RESPONSE_REJECT);
   gtk_dialog_add_button(GTK_DIALOG(dialogue), question.bouton_oui.c_str(), GTK_RESPONSE_ACCEPT);
   gtk_dialog_set_default_response(GTK_DIALOG(dialogue), GTK_RESPONSE_ACCEPT);

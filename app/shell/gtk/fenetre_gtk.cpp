@@ -28,10 +28,11 @@ GdkRGBA rgba(const Couleur& c) {
 WebKitUserContentManager* contenu_utilisateur(const std::vector<ScriptInitial>& scripts) {
   WebKitUserContentManager* contenu = webkit_user_content_manager_new();
   for (const ScriptInitial& script : scripts) {
-    WebKitUserScript* injecte = webkit_user_script_new(
-        script.source.c_str(),
-        script.cadre_principal_seulement ? WEBKIT_USER_CONTENT_INJECT_TOP_FRAME : WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    WebKitUserScript* injecte =
+        webkit_user_script_new(script.source.c_str(),
+                               script.cadre_principal_seulement ? WEBKIT_USER_CONTENT_INJECT_TOP_FRAME
+                                                                : WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(contenu, injecte);
     webkit_user_script_unref(injecte);
   }
@@ -49,10 +50,12 @@ void fenetre_detruite(GtkWidget*, gpointer fenetre) {
 FenetreGtk::FenetreGtk(ApplicationGtk& application, DescriptionFenetre description)
     : application_(application), description_(std::move(description)) {}
 
-FenetreGtk::~FenetreGtk() { detacher(); }
+FenetreGtk::~FenetreGtk() {
+  detacher();
+}
 
 Resultat<std::unique_ptr<FenetreGtk>> FenetreGtk::creer(ApplicationGtk& application, Moteur& moteur,
-                                                         DescriptionFenetre description) {
+                                                        DescriptionFenetre description) {
   auto adresse = url::Url::parse(description.adresse);
   if (!adresse) return Erreur{"adresse de la fenêtre invalide: " + description.adresse};
   std::unique_ptr<FenetreGtk> moi(new FenetreGtk(application, std::move(description)));
@@ -78,8 +81,8 @@ Resultat<std::unique_ptr<FenetreGtk>> FenetreGtk::creer(ApplicationGtk& applicat
   }
   WebKitUserContentManager* contenu = contenu_utilisateur(d.scripts_initiaux);
   GtkWidget* vue = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", moteur.contexte(),
-                                           "network-session", moteur.session(), "user-content-manager", contenu,
-                                           "settings", reglages, nullptr));
+                                           "network-session", moteur.session(), "user-content-manager",
+                                           contenu, "settings", reglages, nullptr));
   g_object_unref(contenu);
   g_object_unref(reglages);
   GdkRGBA fond = rgba(d.fond_vue);
@@ -154,8 +157,8 @@ Resultat<> FenetreGtk::recharger() {
 
 Resultat<> FenetreGtk::evaluer(std::string_view script) {
   if (auto r = utilisable(); !r) return r;
-  webkit_web_view_evaluate_javascript(vue_, script.data(), static_cast<gssize>(script.size()), nullptr, nullptr,
-                                      nullptr, nullptr, nullptr);
+  webkit_web_view_evaluate_javascript(vue_, script.data(), static_cast<gssize>(script.size()), nullptr,
+                                      nullptr, nullptr, nullptr, nullptr);
   return {};
 }
 

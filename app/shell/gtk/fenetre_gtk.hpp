@@ -17,7 +17,7 @@ class FenetreGtk final : public Fenetre {
  public:
   // Creates, shows and starts loading the window; on the main thread only.
   static Resultat<std::unique_ptr<FenetreGtk>> creer(ApplicationGtk& application, Moteur& moteur,
-                                                      DescriptionFenetre description);
+                                                     DescriptionFenetre description);
   ~FenetreGtk() override;
 
   // The window of a web view created here, or nullptr.

@@ -9,7 +9,9 @@ gboolean lancer_travail(gpointer donnees) {
   return G_SOURCE_REMOVE;
 }
 
-void liberer_travail(gpointer donnees) { delete static_cast<std::function<void()>*>(donnees); }
+void liberer_travail(gpointer donnees) {
+  delete static_cast<std::function<void()>*>(donnees);
+}
 
 }  // namespace
 
@@ -18,7 +20,9 @@ void sur_fil_principal(std::function<void()> travail) {
                              new std::function<void()>(std::move(travail)), liberer_travail);
 }
 
-bool est_fil_principal() { return g_main_context_is_owner(g_main_context_default()); }
+bool est_fil_principal() {
+  return g_main_context_is_owner(g_main_context_default());
+}
 
 G_GNUC_BEGIN_IGNORE_DEPRECATIONS
 
@@ -34,7 +38,8 @@ GtkWidget* nouveau_dialogue(GtkMessageType genre, GtkButtonsType boutons, const 
                             const std::string& message) {
   GtkWidget* dialogue =
       gtk_message_dialog_new(nullptr, GTK_DIALOG_DESTROY_WITH_PARENT, genre, boutons, "%s", titre.c_str());
-  if (!message.empty()) gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialogue), "%s", message.c_str());
+  if (!message.empty())
+    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialogue), "%s", message.c_str());
   gtk_window_set_title(GTK_WINDOW(dialogue), titre.c_str());
   return dialogue;
 }

@@ -30,7 +30,8 @@ Moteur::Moteur(ApplicationGtk& application) {
 
   const std::string& schema = application.serveur_local().schema;
   if (!schema.empty()) {
-    webkit_web_context_register_uri_scheme(contexte_.get(), schema.c_str(), requete_locale, &application, nullptr);
+    webkit_web_context_register_uri_scheme(contexte_.get(), schema.c_str(), requete_locale, &application,
+                                           nullptr);
     // Secure so its pages are secure contexts; never "local", which would keep
     // the pages from fetching their own files.
     WebKitSecurityManager* securite = webkit_web_context_get_security_manager(contexte_.get());

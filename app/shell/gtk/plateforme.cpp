@@ -11,7 +11,8 @@ Resultat<std::unique_ptr<ApplicationPlateforme>> construire_application(Descript
     return Erreur{"identifiant d'application invalide: " + contexte.identifiant};
   }
   std::vector<Service> services = description.services;
-  auto application = std::make_unique<gtk::ApplicationGtk>(std::move(description), std::move(contexte), argc, argv);
+  auto application =
+      std::make_unique<gtk::ApplicationGtk>(std::move(description), std::move(contexte), argc, argv);
   for (const Service& service : services) {
     if (!service.initialiser) continue;
     if (auto resultat = service.initialiser(*application); !resultat) {

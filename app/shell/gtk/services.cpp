@@ -7,7 +7,9 @@ namespace orvane::shell {
 
 namespace {
 
-gtk::ApplicationGtk* sur_gtk(Application& application) { return dynamic_cast<gtk::ApplicationGtk*>(&application); }
+gtk::ApplicationGtk* sur_gtk(Application& application) {
+  return dynamic_cast<gtk::ApplicationGtk*>(&application);
+}
 
 // A URL scheme (a letter, then letters, digits, "+", "-", "."), lower-cased as
 // parsed addresses carry it.

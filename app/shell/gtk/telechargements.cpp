@@ -34,8 +34,8 @@ gboolean decider_destination(WebKitDownload* telechargement, gchar* nom_suggere,
     webkit_download_cancel(telechargement);
     return TRUE;
   }
-  TelechargementDemande demande{*adresse,
-                                destination_libre(dossier_des_telechargements(), nom_suggere ? nom_suggere : "")};
+  TelechargementDemande demande{
+      *adresse, destination_libre(dossier_des_telechargements(), nom_suggere ? nom_suggere : "")};
   suivi->adresse = *adresse;
   if (!fenetre->description().telechargement.demande(*fenetre, demande) || demande.destination.empty()) {
     webkit_download_cancel(telechargement);
@@ -47,7 +47,9 @@ gboolean decider_destination(WebKitDownload* telechargement, gchar* nom_suggere,
   return TRUE;
 }
 
-void echec(WebKitDownload*, GError*, gpointer donnees) { static_cast<Suivi*>(donnees)->echoue = true; }
+void echec(WebKitDownload*, GError*, gpointer donnees) {
+  static_cast<Suivi*>(donnees)->echoue = true;
+}
 
 // A failed download reports "failed" then "finished": success is finishing
 // without having failed.
