@@ -161,8 +161,35 @@ def cas_menu(e):
     e.fermer(programme)
 
 
+def cas_telechargements(e):
+    """A download lands in the downloads folder under the server's name, made
+    unique when the name is taken."""
+    e.passer_accueil()
+    e.site.demarrer()
+    dossier = os.path.join(e.bureau.env["HOME"], "Downloads")
+    attendus = [os.path.join(dossier, "rapport.tar.gz"), os.path.join(dossier, "rapport (1).tar.gz")]
+    debut = time.time()
+    programme = e.lancer("orvane://telecharger")
+    e.fenetre_principale()
+    for n, chemin in enumerate(attendus):
+        if n:
+            debut = time.time()
+            if e.lancer("orvane://telecharger").wait(20) != 0:
+                raise bt.Echec("le second lancement n'a pas rendu la main")
+        e.site.attendre("/fichier", 30, debut)
+        bt.attendre(lambda: os.path.exists(chemin) and os.path.getsize(chemin) == 16384, 30, f"fichier {chemin}")
+        with open(chemin, "rb") as f:
+            if f.read() != bytes(range(256)) * 64:
+                raise bt.Echec(f"contenu altéré: {chemin}")
+    restes = sorted(set(os.listdir(dossier)) - {os.path.basename(c) for c in attendus})
+    if restes:
+        raise bt.Echec(f"fichiers en trop dans les téléchargements: {restes}")
+    e.fermer(programme)
+
+
 CAS = {"accueil": cas_accueil, "demarrage": cas_demarrage, "hors_ligne": cas_hors_ligne, "liens": cas_liens,
-       "menu": cas_menu}
+       "menu": cas_menu,
+       "telechargements": cas_telechargements}
 
 
 def main():

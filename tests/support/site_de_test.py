@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Loopback HTTPS stand-in for the site, for whole-program tests and benches.
 
-Serves "/icon.svg" (the reachability check), and for every other path a small
+Serves "/icon.svg" (the reachability check), "/telecharger" (a page that
+goes to "/fichier", a 16 KiB attachment named "rapport.tar.gz"), and for
+every other path a small
 white HTML page titled with that path, whose load event fetches
 "/chargement-termine?p=<path>" so that the end of a page load shows in the
 journal without any debugging hook in the program. Each request is appended
@@ -20,6 +22,8 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 ICONE = (b'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">'
          b'<rect width="10" height="10" fill="#c9975a"/></svg>')
+
+FICHIER = bytes(range(256)) * 64
 
 PAGE = """<!doctype html>
 <html lang="fr"><head><meta charset="utf-8"><title>Site {titre}</title>
@@ -67,6 +71,16 @@ def main():
                 self.repondre(200, "image/svg+xml", ICONE)
             elif chemin == "/chargement-termine":
                 self.repondre(204, "text/plain", b"")
+            elif chemin == "/fichier":
+                self.send_response(200)
+                self.send_header("Content-Type", "application/octet-stream")
+                self.send_header("Content-Disposition", 'attachment; filename="rapport.tar.gz"')
+                self.send_header("Content-Length", str(len(FICHIER)))
+                self.end_headers()
+                self.wfile.write(FICHIER)
+            elif chemin == "/telecharger":
+                corps = b'<!doctype html><title>Site</title><script>location.href = "/fichier";</script>'
+                self.repondre(200, "text/html; charset=utf-8", corps)
             elif chemin == "/favicon.ico":
                 self.repondre(404, "text/plain", b"absent")
             else:
