@@ -158,7 +158,10 @@ def cas_menu(e):
     e.bureau.touches("ctrl+shift+h")
     e.site.attendre("/icon.svg", 20, debut)
     e.site.attendre("/chargement-termine?p=%2F", 20, debut)
-    e.fermer(programme)
+    # Quit ends the program, window open or not.
+    e.bureau.touches("ctrl+q")
+    if programme.wait(15) != 0:
+        raise bt.Echec("Quitter n'a pas terminé le programme normalement")
 
 
 def cas_telechargements(e):
