@@ -16,8 +16,8 @@ namespace {
 // The start page's background: no white flash before it paints.
 constexpr shell::Couleur fond{.r = 0x0A, .g = 0x0D, .b = 0x14, .a = 0xFF};
 
-}  // namespace
-
+// The main window: maximised on the start page, dark before the first paint,
+// with the page script and the web-view handlers attached.
 shell::DescriptionFenetre description_fenetre_principale(shell::Application& app) {
   shell::DescriptionFenetre description{
       .label = "main",
@@ -37,6 +37,8 @@ shell::DescriptionFenetre description_fenetre_principale(shell::Application& app
   attacher_navigation(app, description);
   return description;
 }
+
+}  // namespace
 
 shell::Resultat<> preparer(shell::Application& app) {
   auto fenetre = app.creer_fenetre(description_fenetre_principale(app));
