@@ -9,13 +9,8 @@ namespace orvane::url::detail {
 namespace {
 
 bool is_forbidden_host_byte(unsigned char c) {
-  switch (c) {
-    case 0x00: case '\t': case '\n': case '\r': case ' ': case '#': case '/': case ':': case '<':
-    case '>': case '?': case '@': case '[': case '\\': case ']': case '^': case '|':
-      return true;
-    default:
-      return false;
-  }
+  static constexpr std::string_view forbidden("\0\t\n\r #/:<>?@[\\]^|", 17);
+  return forbidden.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
 // --- IPv6 ---

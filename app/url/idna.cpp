@@ -9,15 +9,10 @@
 namespace orvane::url {
 namespace {
 
+// The forbidden host code points, the C0 controls, "%" and DEL.
 bool is_forbidden_domain_byte(unsigned char c) {
-  if (c <= 0x20 || c == '%' || c == 0x7F) return true;
-  switch (c) {
-    case '#': case '/': case ':': case '<': case '>': case '?': case '@': case '[': case '\\': case ']':
-    case '^': case '|':
-      return true;
-    default:
-      return false;
-  }
+  static constexpr std::string_view forbidden("#/:<>?@[\\]^|%", 13);
+  return c <= 0x20 || c == 0x7F || forbidden.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
 struct IdnaCloser {

@@ -30,7 +30,9 @@ bool equals_ignoring_case(std::string_view a, std::string_view b) {
   }
   return true;
 }
-bool is_single_dot(std::string_view s) { return s == "." || equals_ignoring_case(s, "%2e"); }
+bool is_single_dot(std::string_view s) {
+  return s == "." || equals_ignoring_case(s, "%2e");
+}
 bool is_double_dot(std::string_view s) {
   return s == ".." || equals_ignoring_case(s, ".%2e") || equals_ignoring_case(s, "%2e.") ||
          equals_ignoring_case(s, "%2e%2e");
@@ -47,8 +49,12 @@ bool is_scheme_byte(int c) {
   return detail::is_ascii_alpha(c) || detail::is_ascii_digit(c) || c == '+' || c == '-' || c == '.';
 }
 
-bool is_c0_or_space(char c) { return static_cast<unsigned char>(c) <= 0x20; }
-bool is_tab_or_newline(char c) { return c == '\t' || c == '\n' || c == '\r'; }
+bool is_c0_or_space(char c) {
+  return static_cast<unsigned char>(c) <= 0x20;
+}
+bool is_tab_or_newline(char c) {
+  return c == '\t' || c == '\n' || c == '\r';
+}
 
 }  // namespace
 
@@ -77,13 +83,16 @@ void Parser::copy_base_path_and_query() {
   url_.path.assign(base_->slice(base_->pathname_start_, base_->path_end()));
   url_.has_query = base_->search_start_ != Url::npos;
   if (url_.has_query) {
-    const std::uint32_t end = base_->hash_start_ != Url::npos ? base_->hash_start_
-                                                             : static_cast<std::uint32_t>(base_->href_.size());
+    const std::uint32_t end = base_->hash_start_ != Url::npos
+                                  ? base_->hash_start_
+                                  : static_cast<std::uint32_t>(base_->href_.size());
     url_.query.assign(base_->slice(base_->search_start_ + 1, end));
   }
 }
 
-bool Parser::has_credentials() const { return !url_.username.empty() || !url_.password.empty(); }
+bool Parser::has_credentials() const {
+  return !url_.username.empty() || !url_.password.empty();
+}
 
 // The scheme state's end under the protocol setter: a URL keeps being special
 // or not, and file URLs cannot gain credentials or a port.
@@ -300,9 +309,11 @@ bool Parser::run() {
           p = buffer_start - 1;
           state_ = State::host;
         } else {
-          p = skip(p, n, [special](int b) {
-                return b != '@' && b != '/' && b != '?' && b != '#' && !(special && b == '\\');
-              }) - 1;
+          p = skip(p, n,
+                   [special](int b) {
+                     return b != '@' && b != '/' && b != '?' && b != '#' && !(special && b == '\\');
+                   }) -
+              1;
         }
         break;
 
@@ -331,10 +342,12 @@ bool Parser::run() {
           inside_brackets = false;
         } else {
           // A ":" inside brackets is part of the host: the run starts after it.
-          p = skip(p + 1, n, [special](int b) {
-                return b != ':' && b != '/' && b != '?' && b != '#' && b != '[' && b != ']' &&
-                       !(special && b == '\\');
-              }) - 1;
+          p = skip(p + 1, n,
+                   [special](int b) {
+                     return b != ':' && b != '/' && b != '?' && b != '#' && b != '[' && b != ']' &&
+                            !(special && b == '\\');
+                   }) -
+              1;
         }
         break;
 
@@ -498,7 +511,8 @@ bool Parser::run() {
           start_fragment();
         } else if (c != eof) {
           const bool stop_at_fragment = override_ == State::none;
-          const std::ptrdiff_t end = skip(p, n, [stop_at_fragment](int b) { return !stop_at_fragment || b != '#'; });
+          const std::ptrdiff_t end =
+              skip(p, n, [stop_at_fragment](int b) { return !stop_at_fragment || b != '#'; });
           detail::append_encoded(url_.query, input_.substr(p, end - p),
                                  special ? EncodeSet::special_query : EncodeSet::query);
           p = end - 1;

@@ -7,7 +7,9 @@
 namespace orvane::url {
 namespace {
 
-constexpr std::uint8_t bit(EncodeSet set) { return static_cast<std::uint8_t>(1u << static_cast<int>(set)); }
+constexpr std::uint8_t bit(EncodeSet set) {
+  return static_cast<std::uint8_t>(1u << static_cast<int>(set));
+}
 
 // One bit per set for each byte; the C0 controls and the bytes above 0x7E
 // belong to every set.
@@ -47,7 +49,9 @@ constexpr char hex_digits[] = "0123456789ABCDEF";
 
 namespace detail {
 
-bool in_encode_set(unsigned char c, EncodeSet set) { return (sets.table[c] & bit(set)) != 0; }
+bool in_encode_set(unsigned char c, EncodeSet set) {
+  return (sets.table[c] & bit(set)) != 0;
+}
 
 void append_encoded(std::string& out, unsigned char c, EncodeSet set) {
   if (!in_encode_set(c, set)) {

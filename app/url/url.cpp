@@ -45,17 +45,39 @@ std::optional<std::uint16_t> default_port(SchemeType type) {
 
 }  // namespace detail
 
-const std::string& Url::href() const { return href_; }
-std::string_view Url::scheme() const { return slice(0, scheme_end_); }
-std::string Url::protocol() const { return std::string(slice(0, scheme_end_ + 1)); }
-std::string Url::username() const { return std::string(slice(username_start_, username_end_)); }
-std::string Url::password() const { return std::string(slice(password_start_, password_end_)); }
-bool Url::has_host() const { return static_cast<HostKind>(host_kind_) != HostKind::none; }
-std::string Url::hostname() const { return std::string(slice(host_start_, host_end_)); }
-std::optional<std::uint16_t> Url::port_number() const { return port_; }
-std::string Url::port() const { return port_ ? std::to_string(*port_) : std::string(); }
-std::string Url::pathname() const { return std::string(slice(pathname_start_, path_end())); }
-bool Url::has_opaque_path() const { return opaque_path_; }
+const std::string& Url::href() const {
+  return href_;
+}
+std::string_view Url::scheme() const {
+  return slice(0, scheme_end_);
+}
+std::string Url::protocol() const {
+  return std::string(slice(0, scheme_end_ + 1));
+}
+std::string Url::username() const {
+  return std::string(slice(username_start_, username_end_));
+}
+std::string Url::password() const {
+  return std::string(slice(password_start_, password_end_));
+}
+bool Url::has_host() const {
+  return static_cast<HostKind>(host_kind_) != HostKind::none;
+}
+std::string Url::hostname() const {
+  return std::string(slice(host_start_, host_end_));
+}
+std::optional<std::uint16_t> Url::port_number() const {
+  return port_;
+}
+std::string Url::port() const {
+  return port_ ? std::to_string(*port_) : std::string();
+}
+std::string Url::pathname() const {
+  return std::string(slice(pathname_start_, path_end()));
+}
+bool Url::has_opaque_path() const {
+  return opaque_path_;
+}
 
 std::string Url::host() const {
   std::string out = hostname();
@@ -138,9 +160,9 @@ void Url::set_username(std::string_view value) {
   Parts parts;
   to_parts(parts);
   parts.username.clear();
-  detail::append_encoded(parts.username, detail::is_valid_utf8(value) ? std::string(value)
-                                                                       : detail::replace_invalid_utf8(value),
-                         EncodeSet::userinfo);
+  detail::append_encoded(
+      parts.username, detail::is_valid_utf8(value) ? std::string(value) : detail::replace_invalid_utf8(value),
+      EncodeSet::userinfo);
   *this = Url(parts);
 }
 
@@ -149,9 +171,9 @@ void Url::set_password(std::string_view value) {
   Parts parts;
   to_parts(parts);
   parts.password.clear();
-  detail::append_encoded(parts.password, detail::is_valid_utf8(value) ? std::string(value)
-                                                                       : detail::replace_invalid_utf8(value),
-                         EncodeSet::userinfo);
+  detail::append_encoded(
+      parts.password, detail::is_valid_utf8(value) ? std::string(value) : detail::replace_invalid_utf8(value),
+      EncodeSet::userinfo);
   *this = Url(parts);
 }
 
@@ -183,6 +205,8 @@ void Url::set_port(std::string_view value) {
   *this = Url(parts);
 }
 
-bool operator==(const Url& a, const Url& b) { return a.href_ == b.href_; }
+bool operator==(const Url& a, const Url& b) {
+  return a.href_ == b.href_;
+}
 
 }  // namespace orvane::url

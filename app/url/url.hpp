@@ -25,15 +25,15 @@ class Url {
   std::string protocol() const;     // scheme followed by ":"
   std::string username() const;
   std::string password() const;
-  bool has_host() const;            // the host is not null (it may be empty)
-  std::string host() const;         // host and ":port" when there is a port
-  std::string hostname() const;     // serialised host ("[...]" for IPv6)
-  std::string port() const;         // "" when absent
+  bool has_host() const;         // the host is not null (it may be empty)
+  std::string host() const;      // host and ":port" when there is a port
+  std::string hostname() const;  // serialised host ("[...]" for IPv6)
+  std::string port() const;      // "" when absent
   std::optional<std::uint16_t> port_number() const;
   std::string pathname() const;
-  std::string search() const;       // "" or "?" followed by the query
+  std::string search() const;                // "" or "?" followed by the query
   std::optional<std::string> query() const;  // null query is nullopt
-  std::string hash() const;         // "" or "#" followed by the fragment
+  std::string hash() const;                  // "" or "#" followed by the fragment
   std::optional<std::string> fragment() const;
   bool has_opaque_path() const;
 

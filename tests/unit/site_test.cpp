@@ -1,19 +1,22 @@
 // Site membership, written against the site origin this build was configured with.
 
+#include "src/site.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <string>
 
 #include "orvane/configuration.hpp"
-#include "src/site.hpp"
 
 namespace {
 
 using orvane::url::Url;
 
 // The site's host H, from the build-time origin.
-std::string site_host() { return orvane::origine().hostname(); }
+std::string site_host() {
+  return orvane::origine().hostname();
+}
 
 // Replaces "{H}" by the site's host and "{MAJ}" by the same host in capitals.
 std::string with_host(std::string pattern, const std::string& host) {

@@ -32,7 +32,8 @@ TEST(UrlForm, Parse) {
 TEST(UrlForm, Serialize) {
   EXPECT_EQ(serialize_form({}), "");
   EXPECT_EQ(serialize_form({{"a b", "c&d=e"}, {"", ""}}), "a+b=c%26d%3De&=");
-  EXPECT_EQ(serialize_form({{"vers", "https://orvane.fr/a?b=1#c"}}), "vers=https%3A%2F%2Forvane.fr%2Fa%3Fb%3D1%23c");
+  EXPECT_EQ(serialize_form({{"vers", "https://orvane.fr/a?b=1#c"}}),
+            "vers=https%3A%2F%2Forvane.fr%2Fa%3Fb%3D1%23c");
   EXPECT_EQ(serialize_form({{"*-._", "!'()~\xC3\xA9"}}), "*-._=%21%27%28%29%7E%C3%A9");
 }
 

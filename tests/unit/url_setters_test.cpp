@@ -65,7 +65,8 @@ TEST_P(UrlSetters, MatchWebPlatformTests) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sections, UrlSetters, testing::Values("protocol", "username", "password", "host", "hostname",
-                                                                "port", "pathname", "search", "hash"));
+INSTANTIATE_TEST_SUITE_P(Sections, UrlSetters,
+                         testing::Values("protocol", "username", "password", "host", "hostname", "port",
+                                         "pathname", "search", "hash"));
 
 }  // namespace

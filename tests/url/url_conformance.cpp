@@ -37,8 +37,8 @@ std::vector<std::string> check_parse(const json& c) {
   }
   const auto expect = [&](const char* field, const std::string& actual) {
     if (c.contains(field) && c[field].get<std::string>() != actual) {
-      problems.push_back(std::string(field) + " is \"" + actual + "\", expected \"" + c[field].get<std::string>() +
-                         "\"");
+      problems.push_back(std::string(field) + " is \"" + actual + "\", expected \"" +
+                         c[field].get<std::string>() + "\"");
     }
   };
   expect("href", url->href());
