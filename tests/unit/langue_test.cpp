@@ -64,5 +64,14 @@ TEST(PremiereLanguePreferee, LanguageComesBeforeTheLocaleVariables) {
   EXPECT_EQ(systeme::premiere_langue_preferee(), "fr_FR.UTF-8");
 }
 
+TEST(PremiereLanguePreferee, TheCLocaleNamesNoLanguageSoFrenchIsChosen) {
+  test::LangueImposee langue("");
+  for (const char* locale : {"C", "POSIX", "C.UTF-8"}) {
+    ::setenv("LC_ALL", locale, 1);
+    EXPECT_EQ(systeme::premiere_langue_preferee(), std::nullopt) << locale;
+    EXPECT_EQ(t("Accueil", "Home"), "Accueil") << locale;
+  }
+}
+
 }  // namespace
 }  // namespace orvane
