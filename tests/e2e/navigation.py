@@ -1,0 +1,291 @@
+#!/usr/bin/env python3
+"""Whole-program tests of what leaves the window: the real program under a
+private Xvfb desktop, built for https://localhost:PORT, on a loopback site
+whose pages act once after their load (navigate or open a window, as asked
+by the query), and with a recording stand-in for the desktop's default
+handler ("xdg-open") first on the program's PATH.
+
+Usage: navigation.py --programme PATH --port N --artefacts DIR CASE
+"""
+import argparse
+import html
+import json
+import os
+import ssl
+import sys
+import threading
+import time
+import urllib.parse
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import bureau_de_test as bt  # noqa: E402
+
+# The authentication host of a build with the default settings.
+HOTE_AUTHENTIFICATION = "orvane.identite.net"
+
+# After its load is reported, the page does once (per tab) what its query asks:
+# aller=URL navigates there. New windows need a user's click: with ouvrir=URL
+# or lien=URL the whole page is a target that calls window.open or is a link
+# with a target of a new window.
+PAGE = """<!doctype html><html><head><meta charset="utf-8"><title>{titre}</title>
+<style>#cible{{position:fixed;inset:0;display:block;background:#fff}}</style></head>
+<body><a id="cible">{titre}</a><script>
+const q = new URLSearchParams(location.search), cible = document.getElementById("cible");
+if (q.has("lien")) {{ cible.href = q.get("lien"); cible.target = "_blank"; }}
+if (q.has("ouvrir")) cible.onclick = () => window.open(q.get("ouvrir"), "_blank", "width=300,height=200");
+addEventListener("load", async () => {{
+  await fetch("/chargement-termine?p=" + encodeURIComponent(location.pathname + location.search),
+              {{cache: "no-store"}});
+  const cle = "fait:" + location.search;
+  if (sessionStorage.getItem(cle)) return;
+  sessionStorage.setItem(cle, "1");
+  if (q.has("aller")) location.href = q.get("aller");
+}});
+</script></body></html>
+"""
+
+
+class Site:
+    """The site (https://localhost:PORT) and, on the same server, an outside
+    host (https://127.0.0.1:PORT): the test certificate names both."""
+
+    def __init__(self, port, ca):
+        self.port, self.requetes, self.verrou = port, [], threading.Lock()
+        site = self
+
+        class Gestionnaire(BaseHTTPRequestHandler):
+            protocol_version = "HTTP/1.1"
+
+            def log_message(self, *a):
+                pass
+
+            def repondre(self, statut, entetes, corps):
+                self.send_response(statut)
+                for nom, valeur in entetes.items():
+                    self.send_header(nom, valeur)
+                self.send_header("Content-Length", str(len(corps)))
+                self.send_header("Cache-Control", "no-store")
+                self.end_headers()
+                self.wfile.write(corps)
+
+            def do_GET(self):
+                hote = self.headers.get("Host", "").rsplit(":", 1)[0]
+                with site.verrou:
+                    site.requetes.append({"t": time.time(), "hote": hote, "path": self.path})
+                chemin = self.path.split("?", 1)[0]
+                if chemin == "/icon.svg":
+                    self.repondre(200, {"Content-Type": "image/svg+xml"},
+                                  b'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1 1"/>')
+                elif chemin == "/chargement-termine":
+                    self.repondre(204, {}, b"")
+                elif chemin == "/rapport.txt":
+                    self.repondre(200, {"Content-Type": "application/octet-stream",
+                                        "Content-Disposition": 'attachment; filename="rapport.txt"'},
+                                  b"contenu du rapport\n")
+                elif chemin == "/favicon.ico":
+                    self.repondre(404, {"Content-Type": "text/plain"}, b"")
+                else:
+                    titre = html.escape(hote + self.path)
+                    self.repondre(200, {"Content-Type": "text/html; charset=utf-8"},
+                                  PAGE.format(titre=titre).encode())
+
+        self.serveur = ThreadingHTTPServer(("127.0.0.1", port), Gestionnaire)
+        contexte = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        contexte.load_cert_chain(ca["cert"], ca["cle"])
+        self.serveur.socket = contexte.wrap_socket(self.serveur.socket, server_side=True)
+        self.serveur.daemon_threads = True
+        threading.Thread(target=self.serveur.serve_forever, daemon=True).start()
+
+    def arreter(self):
+        self.serveur.shutdown()
+        self.serveur.server_close()
+
+    def chargements(self, chemin, apres=0.0):
+        """The loads of this site page (path and query) reported after `apres`."""
+        attendu = "/chargement-termine?p=" + urllib.parse.quote(chemin, safe="")
+        with self.verrou:
+            return [r for r in self.requetes if r["t"] >= apres and r["path"] == attendu]
+
+    def dehors(self, apres=0.0):
+        with self.verrou:
+            return [r["path"] for r in self.requetes if r["t"] >= apres and r["hote"] == "127.0.0.1"
+                    and not r["path"].startswith(("/chargement-termine", "/favicon.ico"))]
+
+
+class Ouvreur:
+    """The recording stand-in: one line per call, its arguments as JSON."""
+
+    def __init__(self, dossier):
+        self.bin = os.path.join(dossier, "bin")
+        self.journal = os.path.join(dossier, "xdg-open.jsonl")
+        os.makedirs(self.bin)
+        script = os.path.join(self.bin, "xdg-open")
+        with open(script, "w") as f:
+            f.write(f"#!{sys.executable}\nimport json, sys\n"
+                    f"with open({self.journal!r}, 'a') as j:\n"
+                    "    j.write(json.dumps(sys.argv[1:]) + '\\n')\n")
+        os.chmod(script, 0o755)
+
+    def appels(self):
+        try:
+            with open(self.journal) as f:
+                return [json.loads(ligne) for ligne in f if ligne.strip()]
+        except FileNotFoundError:
+            return []
+
+
+class Essai:
+    def __init__(self, args, dossier):
+        self.args, self.dossier = args, dossier
+        self.ca = bt.faire_ca(dossier)
+        self.site = Site(args.port, self.ca)
+        self.ouvreur = Ouvreur(dossier)
+        self.bureau = None
+        self.lancements = 0
+        self.origine = f"https://localhost:{args.port}"
+        self.dehors = f"https://127.0.0.1:{args.port}"
+
+    def lancer(self, *adresses):
+        self.lancements += 1
+        journal = os.path.join(self.dossier, f"programme-{self.lancements}.log")
+        self.bureau.env["PATH"] = self.ouvreur.bin + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin")
+        return self.bureau.lancer_programme([self.args.programme, *adresses], self.ca["bundle"], journal)
+
+    def lien(self, chemin, **requete):
+        """The program's address for a site page with this query, and the page's path and query."""
+        page = chemin + ("?" + urllib.parse.urlencode(requete) if requete else "")
+        return "orvane://" + page.lstrip("/"), page
+
+    def ouvrir(self, chemin, **requete):
+        """Hands a deep link to the running program and waits for the page's first load."""
+        adresse, page = self.lien(chemin, **requete)
+        debut = time.time()
+        second = self.lancer(adresse)
+        if second.wait(20) != 0:
+            raise bt.Echec("le lancement qui transmet une adresse n'a pas rendu la main")
+        bt.attendre(lambda: self.site.chargements(page, debut), 30, f"chargement de {page}")
+        return page, debut
+
+    def cliquer(self):
+        """A click in the middle of the page (the window is maximised)."""
+        self.bureau.cliquer(bt.LARGEUR // 2, bt.HAUTEUR // 2)
+
+    def appels_attendus(self, attendus, delai=20):
+        bt.attendre(lambda: len(self.ouvreur.appels()) >= len(attendus), delai,
+                    f"{len(attendus)} appels du gestionnaire par défaut")
+        time.sleep(1)
+        if self.ouvreur.appels() != attendus:
+            raise bt.Echec(f"gestionnaire par défaut: {self.ouvreur.appels()} au lieu de {attendus}")
+
+
+def cas_dehors(e):
+    """Links leave the window for the default handler; the window comes back."""
+    adresse, page = e.lien("/depart", aller=e.dehors + "/dehors?q=1")
+    debut = time.time()
+    programme = e.lancer(adresse)
+    e.bureau.fenetre("Orvane", 30)
+    # The outside page commits, is handed out once, and the window goes back
+    # to the last site page (whose action is done: it stays).
+    bt.attendre(lambda: len(e.site.chargements(page, debut)) >= 2, 30, "retour à la dernière page du site")
+    if e.site.dehors(debut) != ["/dehors?q=1"]:
+        raise bt.Echec(f"requêtes à l'autre hôte: {e.site.dehors(debut)}")
+    attendus = [[e.dehors + "/dehors?q=1"]]
+    e.appels_attendus(attendus)
+
+    # Mail: cancelled in the window, handed out; the page stays.
+    page, debut = e.ouvrir("/courriel", aller="mailto:equipe@exemple.com?subject=Bonjour%20%C3%A0%20vous")
+    attendus.append(["mailto:equipe@exemple.com?subject=Bonjour%20%C3%A0%20vous"])
+    e.appels_attendus(attendus)
+    # Nothing else is opened or loaded for a phone number or another program's scheme.
+    e.ouvrir("/telephone", aller="tel:+33123456789")
+    e.ouvrir("/fichier", aller="file:///etc/passwd")
+    # The authentication service's sign-in request goes to the browser.
+    demande = f"https://{HOTE_AUTHENTIFICATION}/auth/v1/authorize?provider=google&code_challenge=abc"
+    e.ouvrir("/connexion", aller=demande)
+    attendus.append([demande])
+    e.appels_attendus(attendus)
+
+    # New windows: never created; a site page loads in the main window, an
+    # outside one is handed out.
+    e.ouvrir("/fenetres", ouvrir=e.origine + "/nouvelle?x=1")
+    debut = time.time()
+    e.cliquer()
+    bt.attendre(lambda: e.site.chargements("/nouvelle?x=1", debut), 30, "la page du site dans la fenêtre")
+    e.ouvrir("/liens", lien=e.dehors + "/ailleurs")
+    e.cliquer()
+    attendus.append([e.dehors + "/ailleurs"])
+    e.appels_attendus(attendus)
+    fenetres = e.bureau.sortie(["xdotool", "search", "--onlyvisible", "--name", "."]).split()
+    if len([f for f in fenetres if e.bureau.sortie(["xdotool", "getwindowname", f]).strip()]) > 1:
+        noms = [e.bureau.sortie(["xdotool", "getwindowname", f]).strip() for f in fenetres]
+        raise bt.Echec(f"une autre fenêtre a été créée: {noms}")
+    if programme.poll() is not None:
+        raise bt.Echec("le programme s'est terminé")
+    bt.terminer(programme)
+
+
+def cas_telechargement(e):
+    """A finished download is asked of the file manager; with none on the bus, its folder is opened."""
+    adresse, page = e.lien("/documents", aller="/rapport.txt")
+    # What is asked of a file manager on the session bus.
+    journal_bus = os.path.join(e.dossier, "bus.txt")
+    with open(journal_bus, "w") as sortie:
+        e.bureau._lancer(["dbus-monitor", "interface='org.freedesktop.FileManager1'"], stdout=sortie)
+    time.sleep(1)
+    debut = time.time()
+    programme = e.lancer(adresse)
+    e.bureau.fenetre("Orvane", 30)
+    bt.attendre(lambda: e.site.chargements(page, debut), 30, "chargement de la page")
+    bt.attendre(lambda: e.ouvreur.appels(), 30, "le dossier du téléchargement ouvert")
+    appels = e.ouvreur.appels()
+    if len(appels) != 1 or len(appels[0]) != 1 or not appels[0][0].startswith("file:///"):
+        raise bt.Echec(f"gestionnaire par défaut: {appels}")
+    dossier = urllib.parse.unquote(appels[0][0][len("file://"):])
+    fichier = os.path.join(dossier, "rapport.txt")
+    if not os.path.isfile(fichier) or open(fichier, "rb").read() != b"contenu du rapport\n":
+        raise bt.Echec(f"le fichier téléchargé n'est pas dans {dossier}")
+    with open(journal_bus) as f:
+        messages = f.read()
+    if "member=ShowItems" not in messages or f'string "{appels[0][0]}/rapport.txt"' not in messages:
+        raise bt.Echec(f"le fichier n'a pas été demandé au gestionnaire de fichiers:\n{messages}")
+    bt.terminer(programme)
+
+
+CAS = {"dehors": cas_dehors, "telechargement": cas_telechargement}
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--programme", required=True)
+    p.add_argument("--port", type=int, required=True)
+    p.add_argument("--artefacts", required=True)
+    p.add_argument("cas", choices=sorted(CAS))
+    args = p.parse_args()
+    args.artefacts = os.path.join(args.artefacts, "navigation-" + args.cas)
+    dossier = bt.dossier_temporaire(f"orvane-e2e-navigation-{args.cas}-")
+    essai = Essai(args, dossier)
+    try:
+        with bt.Bureau(dossier) as bureau:
+            essai.bureau = bureau
+            try:
+                CAS[args.cas](essai)
+            except bt.Echec:
+                bureau.capture(os.path.join(args.artefacts, "echec.png"))
+                raise
+    except bt.Echec as echec:
+        print(f"ÉCHEC: {echec}", file=sys.stderr)
+        for nom in sorted(os.listdir(dossier)):
+            if nom.endswith(".log"):
+                with open(os.path.join(dossier, nom), errors="replace") as f:
+                    print(f"--- {nom}\n{f.read()[-4000:]}", file=sys.stderr)
+        return 1
+    finally:
+        essai.site.arreter()
+        bt.effacer(dossier)
+    print(f"navigation {args.cas}: réussi")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
