@@ -6,8 +6,11 @@
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "url/url.hpp"
@@ -73,15 +76,39 @@ std::vector<std::string> check_toascii(const json& c) {
   return problems;
 }
 
+// Reads "--skip FILE": one JSON-encoded input per line, with a "#" comment
+// line above each group saying why those cases are skipped.
+std::set<std::string> read_skip_list(const char* path) {
+  std::set<std::string> inputs;
+  std::ifstream file(path);
+  if (!file) throw std::runtime_error(std::string("cannot read ") + path);
+  for (std::string line; std::getline(file, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    inputs.insert(json::parse(line).get<std::string>());
+  }
+  return inputs;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::cerr << "usage: url-conformance FILE...\n";
+  std::set<std::string> skip;
+  int first = 1;
+  if (argc >= 3 && std::string_view(argv[1]) == "--skip") {
+    try {
+      skip = read_skip_list(argv[2]);
+    } catch (const std::exception& e) {
+      std::cerr << "url-conformance: " << e.what() << "\n";
+      return 2;
+    }
+    first = 3;
+  }
+  if (first >= argc) {
+    std::cerr << "usage: url-conformance [--skip LIST] FILE...\n";
     return 2;
   }
-  long passed = 0, failed = 0;
-  for (int i = 1; i < argc; ++i) {
+  long passed = 0, failed = 0, skipped = 0;
+  for (int i = first; i < argc; ++i) {
     std::ifstream file(argv[i]);
     json cases;
     try {
@@ -93,7 +120,14 @@ int main(int argc, char** argv) {
     for (const json& c : cases) {
       if (!c.is_object()) continue;  // comments
       const bool toascii = c.contains("output") && !c.contains("href") && !c.contains("failure");
-      const std::vector<std::string> problems = toascii ? check_toascii(c) : check_parse(c);
+      std::vector<std::string> problems = toascii ? check_toascii(c) : check_parse(c);
+      const bool listed = c["input"].is_string() && skip.count(c["input"].get<std::string>()) > 0;
+      if (listed && !problems.empty()) {
+        ++skipped;
+        continue;
+      }
+      // A listed case that passes means the list is stale.
+      if (listed) problems.push_back("passes but is listed as skipped");
       if (problems.empty()) {
         ++passed;
         continue;
@@ -106,6 +140,8 @@ int main(int argc, char** argv) {
       std::cout << line.str() << "\n";
     }
   }
-  std::cout << passed << " passed, " << failed << " failed\n";
+  std::cout << passed << " passed, " << failed << " failed";
+  if (!skip.empty()) std::cout << ", " << skipped << " skipped";
+  std::cout << "\n";
   return failed > 0 ? 1 : 0;
 }
