@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Whole-program tests of what leaves the window: the real program under a
+"""Whole-program tests of what leaves the window, of downloads and of the
+stale-page check: the real program under a
 private Xvfb desktop, built for https://localhost:PORT, on a loopback site
 whose pages act once after their load (navigate or open a window, as asked
 by the query), and with a recording stand-in for the desktop's default
@@ -12,6 +13,7 @@ import html
 import json
 import os
 import ssl
+import subprocess
 import sys
 import threading
 import time
@@ -52,6 +54,8 @@ class Site:
 
     def __init__(self, port, ca):
         self.port, self.requetes, self.verrou = port, [], threading.Lock()
+        # The deployment: /version pages announce the script of this version.
+        self.version = 1
         site = self
 
         class Gestionnaire(BaseHTTPRequestHandler):
@@ -83,6 +87,12 @@ class Site:
                     self.repondre(200, {"Content-Type": "application/octet-stream",
                                         "Content-Disposition": 'attachment; filename="rapport.txt"'},
                                   b"contenu du rapport\n")
+                elif chemin.startswith("/_next/static/"):
+                    self.repondre(200, {"Content-Type": "text/javascript"}, b"")
+                elif chemin == "/version":
+                    script = f'<script src="/_next/static/chunks/main-{site.version}.js"></script>'
+                    self.repondre(200, {"Content-Type": "text/html; charset=utf-8"},
+                                  PAGE.format(titre="version").replace("</head>", script + "</head>").encode())
                 elif chemin == "/favicon.ico":
                     self.repondre(404, {"Content-Type": "text/plain"}, b"")
                 else:
@@ -106,6 +116,10 @@ class Site:
         attendu = "/chargement-termine?p=" + urllib.parse.quote(chemin, safe="")
         with self.verrou:
             return [r for r in self.requetes if r["t"] >= apres and r["path"] == attendu]
+
+    def demandes(self, chemin, apres=0.0):
+        with self.verrou:
+            return [r for r in self.requetes if r["t"] >= apres and r["path"] == chemin]
 
     def dehors(self, apres=0.0):
         with self.verrou:
@@ -252,7 +266,39 @@ def cas_telechargement(e):
     bt.terminer(programme)
 
 
-CAS = {"dehors": cas_dehors, "telechargement": cas_telechargement}
+def cas_verification(e):
+    """After a minute away from the window, a page whose scripts were replaced reloads."""
+    debut = time.time()
+    programme = e.lancer("orvane://version")
+    fenetre = e.bureau.fenetre("Orvane", 30)
+    bt.attendre(lambda: e.site.chargements("/version", debut), 30, "chargement de la page")
+    e.site.version = 2
+
+    def absence(secondes):
+        """Another window takes the focus for a while, then the program's window gets it back."""
+        autre = e.bureau._lancer(["xmessage", "-name", "autre", "autre fenêtre"])
+        fenetre_autre = e.bureau.fenetre("autre", 20)
+        subprocess.run(["xdotool", "windowactivate", "--sync", fenetre_autre], env=e.bureau.env, check=True)
+        time.sleep(secondes)
+        # The window manager may give the focus back as soon as the other window goes.
+        retour = time.time()
+        bt.terminer(autre)
+        subprocess.run(["xdotool", "windowactivate", "--sync", fenetre], env=e.bureau.env, check=True)
+        return retour
+
+    # Away for a few seconds: no check.
+    retour = absence(5)
+    time.sleep(5)
+    if e.site.demandes("/version", retour):
+        raise bt.Echec("la page a été vérifiée après une absence de 5 s")
+    # Away for a minute: the page is fetched again and, its script having changed, reloaded.
+    retour = absence(62)
+    bt.attendre(lambda: len(e.site.demandes("/version", retour)) >= 2, 30, "vérification puis rechargement")
+    bt.attendre(lambda: e.site.demandes("/_next/static/chunks/main-2.js", retour), 30, "le nouveau script chargé")
+    bt.terminer(programme)
+
+
+CAS = {"dehors": cas_dehors, "telechargement": cas_telechargement, "verification": cas_verification}
 
 
 def main():
