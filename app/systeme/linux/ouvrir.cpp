@@ -5,6 +5,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
+
 extern char** environ;
 
 namespace orvane::systeme {
@@ -28,9 +33,18 @@ void ouvrir_adresse(const std::string& adresse) {
   posix_spawn_file_actions_destroy(&actions);
   if (echec != 0) return;
 
-  int statut = 0;
-  while (waitpid(pid, &statut, 0) == -1 && errno == EINTR) {
-  }
+  // On a desktop xdg-open does not know, it runs the browser itself and only
+  // returns when the browser closes: wait a moment for the usual quick hand-off,
+  // then let a reaper thread wait so the window never freezes.
+  auto fini = std::make_shared<std::promise<void>>();
+  std::future<void> attente = fini->get_future();
+  std::thread([pid, fini] {
+    int statut = 0;
+    while (waitpid(pid, &statut, 0) == -1 && errno == EINTR) {
+    }
+    fini->set_value();
+  }).detach();
+  attente.wait_for(std::chrono::seconds(2));
 }
 
 }  // namespace orvane::systeme
