@@ -66,13 +66,15 @@ class Site:
 
     def __init__(self, dossier, port, ca, retard_icone=0):
         self.port, self.ca, self.retard_icone = port, ca, retard_icone
+        self.telechargements = None  # a directory served under /telechargements/
         self.journal = os.path.join(dossier, "journal-site.jsonl")
         self.processus = None
 
     def demarrer(self):
         self.processus = subprocess.Popen(
             [sys.executable, os.path.join(ICI, "site_de_test.py"), "--port", str(self.port), "--cert", self.ca["cert"],
-             "--key", self.ca["cle"], "--journal", self.journal, "--retard-icone", str(self.retard_icone)],
+             "--key", self.ca["cle"], "--journal", self.journal, "--retard-icone", str(self.retard_icone),
+             *(["--telechargements", self.telechargements] if self.telechargements else [])],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         if self.processus.stdout.readline().strip() != "pret":
             raise Echec("le site de test n'a pas démarré")

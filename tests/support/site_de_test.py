@@ -6,7 +6,9 @@ goes to "/fichier", a 16 KiB attachment named "rapport.tar.gz"), and for
 every other path a small
 white HTML page titled with that path, whose load event fetches
 "/chargement-termine?p=<path>" so that the end of a page load shows in the
-journal without any debugging hook in the program. Each request is appended
+journal without any debugging hook in the program. With --telechargements DIR,
+"/telechargements/NAME" serves the file NAME of DIR (404 when absent), as an
+update publication would be served. Each request is appended
 to the journal as one JSON line {"t": wall-clock seconds, "path": ...}.
 Prints "pret" once listening, then runs until its standard input closes or
 for at most --duree seconds.
@@ -14,6 +16,7 @@ for at most --duree seconds.
 import argparse
 import html
 import json
+import os
 import ssl
 import sys
 import threading
@@ -44,6 +47,7 @@ def main():
     p.add_argument("--journal", required=True)
     p.add_argument("--duree", type=float, default=600)
     p.add_argument("--retard-icone", type=float, default=0, help="seconds before answering /icon.svg")
+    p.add_argument("--telechargements", help="directory served under /telechargements/")
     args = p.parse_args()
     verrou = threading.Lock()
 
@@ -78,6 +82,14 @@ def main():
                 self.send_header("Content-Length", str(len(FICHIER)))
                 self.end_headers()
                 self.wfile.write(FICHIER)
+            elif chemin.startswith("/telechargements/") and args.telechargements:
+                nom = chemin[len("/telechargements/"):]
+                fichier = os.path.join(args.telechargements, nom)
+                if "/" in nom or nom.startswith(".") or not os.path.isfile(fichier):
+                    self.repondre(404, "text/plain", b"absent")
+                else:
+                    with open(fichier, "rb") as f:
+                        self.repondre(200, "application/octet-stream", f.read())
             elif chemin == "/telecharger":
                 corps = b'<!doctype html><title>Site</title><script>location.href = "/fichier";</script>'
                 self.repondre(200, "text/html; charset=utf-8", corps)

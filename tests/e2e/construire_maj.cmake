@@ -1,0 +1,25 @@
+# Builds and installs the program twice for the self-update test (cmake -P):
+# as ANCIENNE and as NOUVELLE, both trusting a key pair made here, at test
+# time. One tree serves both: only the version differs between them, so the
+# second build only recompiles what reads the version.
+# Leaves <ARBRE>/cle/orvane.{pub,key} and <ARBRE>/installe-<version>/.
+set(cles ${ARBRE}/cle)
+if(NOT EXISTS ${cles}/orvane.key)
+  file(MAKE_DIRECTORY ${cles})
+  # -W: no password, the key only ever signs test archives.
+  execute_process(COMMAND minisign -G -W -p ${cles}/orvane.pub -s ${cles}/orvane.key
+    OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+endif()
+execute_process(COMMAND base64 -w0 ${cles}/orvane.pub OUTPUT_VARIABLE cle_publique COMMAND_ERROR_IS_FATAL ANY)
+
+foreach(version ${ANCIENNE} ${NOUVELLE})
+  execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCES} -B ${ARBRE} -G ${GENERATEUR} -DCMAKE_BUILD_TYPE=${TYPE}
+    -DORVANE_SITE_ORIGIN=${ORIGINE} -DORVANE_VERSION=${version} -DORVANE_UPDATE_PUBKEY=${cle_publique}
+    -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=OFF
+    OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${ARBRE} -j2 --target orvane orvane-echanger
+    COMMAND_ERROR_IS_FATAL ANY)
+  file(REMOVE_RECURSE ${ARBRE}/installe-${version})
+  execute_process(COMMAND ${CMAKE_COMMAND} --install ${ARBRE} --prefix ${ARBRE}/installe-${version}
+    OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+endforeach()

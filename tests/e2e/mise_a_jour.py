@@ -1,0 +1,173 @@
+#!/usr/bin/env python3
+"""Whole-program test of the self-update: the program installed in a
+temporary prefix as the old version finds the new one published on the test
+site (scripts/publier, signed with the key made when both were built), asks,
+and on "Mettre à jour" replaces its own bundle and starts again from it; on
+"Plus tard" nothing is downloaded and the old version stays.
+
+Usage: mise_a_jour.py --arbre TREE --ancienne V --nouvelle V --port N --artefacts DIR CASE
+where TREE holds cle/orvane.key and installe-<version>/ for both versions.
+"""
+import argparse
+import filecmp
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+ICI = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, ICI)
+sys.path.insert(0, os.path.join(ICI, "..", "support"))
+import bureau_de_test as bt  # noqa: E402
+from programme import Essai  # noqa: E402
+
+PUBLIER = os.path.join(ICI, "..", "..", "scripts", "publier")
+TITRE = "Mise à jour de Orvane"  # the question, in French under the C locale
+FOND_DU_DIALOGUE = (0x35, 0x35, 0x35)  # message dialogs in the dark theme
+MANIFESTE = "/telechargements/mises-a-jour.json"
+
+
+def bundle(prefixe):
+    return os.path.join(prefixe, "lib", "orvane")
+
+
+def installer_et_publier(e):
+    """The old version in a prefix of this run, the new one published on the site."""
+    a = e.args
+    prefixe = os.path.join(e.dossier, "prefixe")
+    shutil.copytree(os.path.join(a.arbre, f"installe-{a.ancienne}"), prefixe, symlinks=True)
+    publication = os.path.join(e.dossier, "publication")
+    subprocess.run([sys.executable, PUBLIER, "--application", bundle(os.path.join(a.arbre, f"installe-{a.nouvelle}")),
+                    "--version", a.nouvelle, "--cle", os.path.join(a.arbre, "cle", "orvane.key"),
+                    "--adresse", f"https://localhost:{a.port}/telechargements", "--notes", "Corrections",
+                    "--sortie", publication], check=True, stdout=subprocess.DEVNULL)
+    a.programme = os.path.join(bundle(prefixe), "orvane")
+    e.site.telechargements = publication
+    e.site.demarrer()
+    return a.programme
+
+
+def question(e, nom):
+    """Waits for the update question, checks it is drawn, returns its geometry (x, y, w, h)."""
+    fenetre = e.bureau.fenetre(TITRE, 60)
+    # xwininfo, not xdotool: under a reparenting window manager it gives the
+    # window's place on the screen.
+    geometrie = {}
+    for ligne in e.bureau.sortie(["xwininfo", "-id", fenetre]).splitlines():
+        cle, _, valeur = ligne.strip().partition(":")
+        geometrie[cle] = valeur.strip()
+    x, y, w, h = (int(geometrie[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+
+    def dessinee():
+        image = e.capture(nom)
+        fond = sum(1 for py in range(y, y + h, 4) for px in range(x, x + w, 4)
+                   if image.pixel(px, py) == FOND_DU_DIALOGUE)
+        return fond > (w // 4) * (h // 4) // 3
+    bt.attendre(dessinee, 10, "question de mise à jour dessinée")
+    return x, y, w, h
+
+
+def cliquer_bouton(e, geometrie, rang):
+    """Clicks the rang-th (0: left) of the two buttons along the dialog's bottom edge."""
+    x, y, w, h = geometrie
+    e.bureau.cliquer(x + w * (2 * rang + 1) // 4, y + h - 18)
+
+
+def archives_demandees(e):
+    return [r["path"] for r in e.site.requetes()
+            if r["path"].startswith("/telechargements/") and r["path"].split("?")[0] != MANIFESTE]
+
+
+def executable_de(pid):
+    return os.stat(f"/proc/{pid}/exe").st_ino
+
+
+def cas_plus_tard(e):
+    executable = installer_et_publier(e)
+    avant = os.stat(executable).st_ino
+    programme = e.lancer()
+    e.site.attendre(MANIFESTE, 60)
+    cliquer_bouton(e, question(e, "question"), 0)
+    bt.attendre(lambda: not e.bureau.sortie(["xdotool", "search", "--onlyvisible", "--name", f"^{TITRE}$"]), 10,
+                "fermeture de la question")
+    time.sleep(3)
+    if archives_demandees(e):
+        raise bt.Echec(f"téléchargé malgré « Plus tard »: {archives_demandees(e)}")
+    ancien = os.path.join(bundle(os.path.join(e.args.arbre, f"installe-{e.args.ancienne}")), "orvane")
+    if programme.poll() is not None or executable_de(programme.pid) != avant:
+        raise bt.Echec("le programme ne tourne plus dans son ancienne version")
+    if not filecmp.cmp(executable, ancien, shallow=False):
+        raise bt.Echec("l'ancienne version installée a changé")
+    e.capture("apres-plus-tard")
+    e.fermer(programme)
+
+
+def cas_mettre_a_jour(e):
+    executable = installer_et_publier(e)
+    avant = os.stat(executable).st_ino
+    programme = e.lancer()
+    e.site.attendre(MANIFESTE, 60)
+    debut = time.time()
+    cliquer_bouton(e, question(e, "question"), 1)
+    e.site.attendre(f"/telechargements/orvane-{e.args.nouvelle}-linux-x86_64-app.tar.gz", 30, debut)
+    # The process replaces its image with the new version's executable.
+    bt.attendre(lambda: os.path.exists(executable) and os.stat(executable).st_ino != avant
+                and executable_de(programme.pid) == os.stat(executable).st_ino, 60, "relance dans la nouvelle version")
+    nouveau = bundle(os.path.join(e.args.arbre, f"installe-{e.args.nouvelle}"))
+    for nom in ("orvane", "orvane-echanger"):
+        if not filecmp.cmp(os.path.join(os.path.dirname(executable), nom), os.path.join(nouveau, nom), shallow=False):
+            raise bt.Echec(f"{nom} installé n'est pas celui de la nouvelle version")
+    restes = sorted(set(os.listdir(os.path.dirname(os.path.dirname(executable)))) - {"orvane"})
+    if restes:
+        raise bt.Echec(f"restes de l'installation à côté du paquet: {restes}")
+    pids = e.bureau.sortie(["pgrep", "-f", f"^{executable}( |$)"]).split()
+    if pids != [str(programme.pid)]:
+        raise bt.Echec(f"processus lancés depuis {executable}: {pids}, attendu {programme.pid}")
+    debut = time.time()
+    e.fenetre_principale()
+    e.capture("apres-mise-a-jour")
+    # Now up to date: the next check asks nothing.
+    e.site.attendre(MANIFESTE, 60, debut)
+    time.sleep(3)
+    if e.bureau.sortie(["xdotool", "search", "--onlyvisible", "--name", f"^{TITRE}$"]):
+        raise bt.Echec("la nouvelle version propose encore une mise à jour")
+    e.fermer(programme)
+
+
+CAS = {"plus_tard": cas_plus_tard, "mettre_a_jour": cas_mettre_a_jour}
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--arbre", required=True)
+    p.add_argument("--ancienne", required=True)
+    p.add_argument("--nouvelle", required=True)
+    p.add_argument("--port", type=int, required=True)
+    p.add_argument("--artefacts", required=True)
+    p.add_argument("cas", choices=sorted(CAS))
+    args = p.parse_args()
+    args.programme = None  # the copy installed for this run
+    args.artefacts = os.path.join(args.artefacts, "mise_a_jour", args.cas)
+    dossier = bt.dossier_temporaire(f"orvane-e2e-maj-{args.cas}-")
+    essai = Essai(args, dossier)
+    try:
+        with bt.Bureau(dossier) as bureau:
+            essai.bureau = bureau
+            CAS[args.cas](essai)
+    except bt.Echec as echec:
+        print(f"ÉCHEC: {echec}", file=sys.stderr)
+        for nom in sorted(os.listdir(dossier)):
+            if nom.endswith(".log"):
+                with open(os.path.join(dossier, nom), errors="replace") as f:
+                    print(f"--- {nom}\n{f.read()[-4000:]}", file=sys.stderr)
+        return 1
+    finally:
+        essai.site.arreter()
+        bt.effacer(dossier)
+    print(f"mise à jour {args.cas}: réussi")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
