@@ -9,6 +9,7 @@
 #include "shell/gtk/barre_de_menus.hpp"
 #include "shell/gtk/dialogues.hpp"
 #include "shell/gtk/fenetre_gtk.hpp"
+#include "shell/gtk/icone.hpp"
 #include "shell/gtk/moteur.hpp"
 #include "shell/gtk/rendu.hpp"
 #include "systeme/relance.hpp"
@@ -50,7 +51,9 @@ ApplicationGtk::~ApplicationGtk() {
 void ApplicationGtk::au_demarrage(GApplication*, gpointer moi) {
   // Readable menu bar text over the dark window.
   g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
-  installer_actions(*static_cast<ApplicationGtk*>(moi));
+  auto& application = *static_cast<ApplicationGtk*>(moi);
+  installer_icone(application.contexte_.identifiant);
+  installer_actions(application);
 }
 
 void ApplicationGtk::a_l_activation(GApplication*, gpointer moi) {
