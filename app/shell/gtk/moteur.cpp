@@ -3,6 +3,7 @@
 #include "config/contexte.hpp"
 #include "shell/gtk/application_gtk.hpp"
 #include "shell/gtk/telechargements.hpp"
+#include "systeme/langues.hpp"
 
 namespace orvane::shell::gtk {
 
@@ -27,6 +28,12 @@ Moteur::Moteur(ApplicationGtk& application) {
   // One document at a time and no back-forward page cache to speak of: the
   // smaller cache model keeps the web process lean.
   webkit_web_context_set_cache_model(contexte_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
+  // Where the system names no language (C and POSIX locales) the program
+  // speaks French; left alone, the engine would tell the pages English.
+  if (!systeme::premiere_langue_preferee()) {
+    const gchar* langues[] = {"fr", nullptr};
+    webkit_web_context_set_preferred_languages(contexte_.get(), langues);
+  }
 
   const std::string& schema = application.serveur_local().schema;
   if (!schema.empty()) {
