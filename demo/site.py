@@ -5,7 +5,7 @@ It shows every road of the program without the internet: the reachability
 icon, site pages, a link to another site, a mail link, an identity-provider
 sign-in that goes through the authentication service and comes back by an
 orvane:// address, a download, pages whose /_next/static/ scripts change when
-the demo is "redeployed" (GET /__redeployer), and the update manifest with
+the demo is "redeployed" (/__redeployer, or the home page's button), and the update manifest with
 its signed archive (files under STATE/telechargements, written by
 scripts/run through scripts/publier).
 
@@ -36,8 +36,8 @@ main{max-width:760px;margin:40px auto;padding:0 32px}
 h1{font-size:40px;letter-spacing:-.03em;margin:0 0 12px}
 li{margin:8px 0}
 a{color:#886d2e}
-.bouton{display:inline-block;padding:12px 24px;border-radius:999px;background:#163522;color:#fff;
-  text-decoration:none}
+.bouton{display:inline-block;padding:12px 24px;border:0;border-radius:999px;background:#163522;color:#fff;
+  font:inherit;text-decoration:none;cursor:pointer}
 code{background:#fff;padding:2px 6px;border-radius:6px}
 """
 
@@ -97,6 +97,11 @@ def main() -> None:
     construction = {"numero": 1}
     verrou = threading.Lock()
 
+    def redeployer() -> int:
+        with verrou:
+            construction["numero"] += 1
+            return construction["numero"]
+
     class Gestionnaire(BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.1"
 
@@ -117,6 +122,11 @@ def main() -> None:
         def do_HEAD(self):
             self.do_GET()
 
+        def do_POST(self):
+            if urlsplit(self.path).path != "/__redeployer":
+                return self.envoyer(405, "text/plain", b"method not allowed\n")
+            return self.envoyer(200, "text/plain; charset=utf-8", b"redeployed: %d\n" % redeployer())
+
         def do_GET(self):
             adresse = urlsplit(self.path)
             chemin = adresse.path
@@ -129,9 +139,11 @@ def main() -> None:
                 return self.envoyer(200, "text/javascript",
                                     b"document.documentElement.dataset.construction = '%d';" % n)
             if chemin == "/__redeployer":
-                with verrou:
-                    construction["numero"] += 1
-                return self.envoyer(200, "text/plain; charset=utf-8", b"redeployed\n")
+                n = redeployer()
+                corps = (f"<h1>Site redéployé</h1><p>Les pages servent maintenant la version {n}. Une page "
+                         f"restée ouverte sur l’ancienne version se recharge quand la fenêtre revient au "
+                         f"premier plan après une minute.</p><p><a class='bouton' href='/'>Retour à l’accueil</a></p>")
+                return self.envoyer(200, "text/html; charset=utf-8", page("Redéploiement", corps, n))
             if chemin == "/auth/v1/authorize" and hote == args.hote_authentification:
                 retour = "orvane://compte/securite?connexion=reussie"
                 corps = (f"<h1>Connexion réussie</h1><p>Le fournisseur d’identité vous a reconnu.</p>"
@@ -167,8 +179,18 @@ def main() -> None:
 <li><a href="/fr/connexion">Se connecter</a> par un fournisseur d’identité (navigateur, puis retour).</li>
 <li><a href="/releve.csv">Télécharger un relevé</a> : montré dans le gestionnaire de fichiers.</li>
 <li><a href="/compte/securite" target="_blank">Ouvrir la page du compte dans une « nouvelle fenêtre »</a>.</li>
-<li><a href="/__redeployer" target="_blank">Redéployer le site</a> puis revenir après une minute.</li>
-</ul>"""
+<li><button class="bouton" id="redeployer" type="button">Redéployer le site</button>
+<span id="redeploiement">puis quitter la fenêtre plus d’une minute : à votre retour, la page se recharge
+sur la nouvelle version.</span></li>
+</ul>
+<script>
+document.getElementById("redeployer").addEventListener("click", async () => {{
+  const reponse = await fetch("/__redeployer", {{method: "POST"}});
+  document.getElementById("redeploiement").textContent = reponse.ok
+    ? "fait : passez dans une autre fenêtre plus d’une minute, puis revenez ici."
+    : "échec du redéploiement.";
+}});
+</script>"""
                 return self.envoyer(200, "text/html; charset=utf-8", page("Accueil", corps, n))
             corps = f"<h1>Page introuvable</h1><p><a href='/'>Retour à l’accueil</a></p>"
             return self.envoyer(404, "text/html; charset=utf-8", page("Introuvable", corps, n))
