@@ -38,6 +38,7 @@ li{margin:8px 0}
 a{color:#886d2e}
 .bouton{display:inline-block;padding:12px 24px;border:0;border-radius:999px;background:#163522;color:#fff;
   font:inherit;text-decoration:none;cursor:pointer}
+.petit{padding:4px 14px;font-size:15px}
 code{background:#fff;padding:2px 6px;border-radius:6px}
 """
 
@@ -167,7 +168,7 @@ def main() -> None:
                          f"<p>Ou collez le lien reçu par e-mail : <code>{origine}/compte/securite?jeton=demo</code></p>")
                 return self.envoyer(200, "text/html; charset=utf-8", page("Connexion", corps, n))
             if chemin == "/compte/securite":
-                requete = html.escape(adresse.query or "aucune")
+                requete = html.escape(adresse.query or "aucun")
                 corps = f"<h1>Sécurité du compte</h1><p>Paramètres reçus : <code>{requete}</code></p>"
                 return self.envoyer(200, "text/html; charset=utf-8", page("Compte", corps, n))
             if chemin == "/":
@@ -179,7 +180,7 @@ def main() -> None:
 <li><a href="/fr/connexion">Se connecter</a> par un fournisseur d’identité (navigateur, puis retour).</li>
 <li><a href="/releve.csv">Télécharger un relevé</a> : montré dans le gestionnaire de fichiers.</li>
 <li><a href="/compte/securite" target="_blank">Ouvrir la page du compte dans une « nouvelle fenêtre »</a>.</li>
-<li><button class="bouton" id="redeployer" type="button">Redéployer le site</button>
+<li><button class="bouton petit" id="redeployer" type="button">Redéployer le site</button>
 <span id="redeploiement">puis quitter la fenêtre plus d’une minute : à votre retour, la page se recharge
 sur la nouvelle version.</span></li>
 </ul>
@@ -187,7 +188,7 @@ sur la nouvelle version.</span></li>
 document.getElementById("redeployer").addEventListener("click", async () => {{
   const reponse = await fetch("/__redeployer", {{method: "POST"}});
   document.getElementById("redeploiement").textContent = reponse.ok
-    ? "fait : passez dans une autre fenêtre plus d’une minute, puis revenez ici."
+    ? "c’est fait. Passez dans une autre fenêtre plus d’une minute, puis revenez ici."
     : "échec du redéploiement.";
 }});
 </script>"""
