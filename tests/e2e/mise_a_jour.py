@@ -20,7 +20,7 @@ ICI = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, ICI)
 sys.path.insert(0, os.path.join(ICI, "..", "support"))
 import bureau_de_test as bt  # noqa: E402
-from programme import Essai  # noqa: E402
+from programme import GLACIER, Essai  # noqa: E402
 
 PUBLIER = os.path.join(ICI, "..", "..", "scripts", "publier")
 TITRE = "Mise à jour de Orvane"  # the question, in French under the C locale
@@ -126,7 +126,8 @@ def cas_mettre_a_jour(e):
         raise bt.Echec(f"processus lancés depuis {executable}: {pids}, attendu {programme.pid}")
     debut = time.time()
     e.fenetre_principale()
-    e.capture("apres-mise-a-jour")
+    # Still the first launch of this profile: the welcome page, now with the new version's line.
+    e.attendre_image(GLACIER, 0.3, "apres-mise-a-jour", 60)
     # Now up to date: the next check asks nothing.
     e.site.attendre(MANIFESTE, 60, debut)
     time.sleep(3)

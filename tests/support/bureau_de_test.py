@@ -112,6 +112,14 @@ class Bureau:
         self.env.pop("DISPLAY", None)
 
     def __enter__(self):
+        try:
+            return self._ouvrir()
+        except BaseException:
+            # What did start goes: a bus left behind would hold the caller's output open.
+            self.__exit__(None, None, None)
+            raise
+
+    def _ouvrir(self):
         home = os.path.join(self.dossier, "home")
         runtime = os.path.join(self.dossier, "runtime")
         for d in (home, runtime):

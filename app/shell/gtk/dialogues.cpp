@@ -46,7 +46,10 @@ void poser_question(Question question, std::promise<bool> reponse) {
   GtkWidget* dialogue =
       nouveau_dialogue(genre_gtk(question.genre), GTK_BUTTONS_NONE, question.titre, question.message);
   gtk_dialog_add_button(GTK_DIALOG(dialogue), question.bouton_non.c_str(), GTK_RESPONSE_REJECT);
-  gtk_dialog_add_button(GTK_DIALOG(dialogue), question.bouton_oui.c_str(), GTK_RESPONSE_ACCEPT);
+  GtkWidget* oui =
+      gtk_dialog_add_button(GTK_DIALOG(dialogue), question.bouton_oui.c_str(), GTK_RESPONSE_ACCEPT);
+  // Enter answers yes: the button says so by its look.
+  gtk_widget_add_css_class(oui, "suggested-action");
   gtk_dialog_set_default_response(GTK_DIALOG(dialogue), GTK_RESPONSE_ACCEPT);
   auto* promesse = new std::promise<bool>(std::move(reponse));
   // The promise lives as long as the dialog: destroyed unanswered, it breaks.
