@@ -101,6 +101,18 @@ def cas_plus_tard(e):
         raise bt.Echec("l'ancienne version installée a changé")
     e.capture("apres-plus-tard")
     e.fermer(programme)
+    # The next start asks again; closing the question with Escape also answers no.
+    debut = time.time()
+    programme = e.lancer()
+    e.site.attendre(MANIFESTE, 60, debut)
+    question(e, "question-relance")
+    e.bureau.touches("Escape")
+    bt.attendre(lambda: not e.bureau.sortie(["xdotool", "search", "--onlyvisible", "--name", f"^{TITRE}$"]), 10,
+                "fermeture de la question par Échap")
+    time.sleep(3)
+    if archives_demandees(e) or not filecmp.cmp(executable, ancien, shallow=False):
+        raise bt.Echec("Échap a mené à la mise à jour")
+    e.fermer(programme)
 
 
 def cas_mettre_a_jour(e):
