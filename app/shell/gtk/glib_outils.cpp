@@ -41,12 +41,6 @@ GtkWidget* nouveau_dialogue(GtkMessageType genre, GtkButtonsType boutons, const 
   if (!message.empty())
     gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialogue), "%s", message.c_str());
   gtk_window_set_title(GTK_WINDOW(dialogue), titre.c_str());
-  // The dialog belongs to no window and blocks none; the hint only lets the
-  // window manager centre it over the program instead of a screen corner.
-  if (auto* application = GTK_APPLICATION(g_application_get_default())) {
-    if (GtkWindow* active = gtk_application_get_active_window(application))
-      gtk_window_set_transient_for(GTK_WINDOW(dialogue), active);
-  }
   return dialogue;
 }
 
