@@ -164,23 +164,7 @@ def main():
     args.artefacts = os.path.join(args.artefacts, "mise_a_jour", args.cas)
     dossier = bt.dossier_temporaire(f"orvane-e2e-maj-{args.cas}-")
     essai = Essai(args, dossier)
-    try:
-        with bt.Bureau(dossier) as bureau:
-            essai.bureau = bureau
-            CAS[args.cas](essai)
-    except bt.Echec as echec:
-        print(f"ÉCHEC: {echec}", file=sys.stderr)
-        for nom in sorted(os.listdir(dossier)):
-            if nom.endswith(".log"):
-                with open(os.path.join(dossier, nom), errors="replace") as f:
-                    print(f"--- {nom}\n{f.read()[-4000:]}", file=sys.stderr)
-        return 1
-    finally:
-        essai.site.arreter()
-        bt.effacer(dossier)
-    print(f"mise à jour {args.cas}: réussi")
-    return 0
-
+    return bt.executer_cas(CAS[args.cas], essai, dossier, args.artefacts, f"mise à jour {args.cas}")
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -255,3 +255,31 @@ def dossier_temporaire(prefixe):
 
 def effacer(dossier):
     shutil.rmtree(dossier, ignore_errors=True)
+
+
+def executer_cas(cas, essai, dossier, artefacts, nom):
+    """Runs one case on a private desktop and returns the exit status.
+
+    On failure the screen is saved as artefacts/echec.png and the desktop's
+    logs are printed; the site and the temporary folder go in every case.
+    """
+    try:
+        with Bureau(dossier) as bureau:
+            essai.bureau = bureau
+            try:
+                cas(essai)
+            except Echec:
+                bureau.capture(os.path.join(artefacts, "echec.png"))
+                raise
+    except Echec as echec:
+        print(f"ÉCHEC: {echec}", file=sys.stderr)
+        for fichier in sorted(os.listdir(dossier)):
+            if fichier.endswith(".log"):
+                with open(os.path.join(dossier, fichier), errors="replace") as f:
+                    print(f"--- {fichier}\n{f.read()[-4000:]}", file=sys.stderr)
+        return 1
+    finally:
+        essai.site.arreter()
+        effacer(dossier)
+    print(f"{nom}: réussi")
+    return 0
