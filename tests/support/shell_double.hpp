@@ -20,6 +20,13 @@ struct Operation {
   friend bool operator==(const Operation&, const Operation&) = default;
 };
 
+// A description of the main window with no hooks.
+inline shell::DescriptionFenetre fenetre_principale() {
+  shell::DescriptionFenetre description;
+  description.label = "main";
+  return description;
+}
+
 // Thrown by redemarrer(), which never returns to its caller.
 struct RedemarrageDemande {};
 

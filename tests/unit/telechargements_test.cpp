@@ -16,12 +16,7 @@
 namespace orvane {
 namespace {
 
-// A description of the main window with no hooks.
-shell::DescriptionFenetre fenetre_principale() {
-  shell::DescriptionFenetre description;
-  description.label = "main";
-  return description;
-}
+using test::fenetre_principale;
 
 namespace fs = std::filesystem;
 
