@@ -6,7 +6,6 @@ shown when the clipboard holds only a picture (screenshot of the dialog).
 
 Usage: menus.py --programme PATH --port N --artefacts DIR CASE
 """
-import argparse
 import os
 import subprocess
 import sys
@@ -16,7 +15,7 @@ ICI = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, ICI)
 sys.path.insert(0, os.path.join(ICI, "..", "support"))
 import bureau_de_test as bt  # noqa: E402
-from programme import BLANC, Essai  # noqa: E402
+from programme import BLANC, principal  # noqa: E402
 
 HAUT_DU_MENU = 120  # rows of the screen holding the title and menu bars
 FOND_DU_DIALOGUE = (0x35, 0x35, 0x35)  # message dialogs in the dark theme
@@ -112,17 +111,5 @@ def cas_taille(e):
 CAS = {"langues": cas_langues, "coller": cas_coller, "taille": cas_taille}
 
 
-def main():
-    p = argparse.ArgumentParser()
-    p.add_argument("--programme", required=True)
-    p.add_argument("--port", type=int, required=True)
-    p.add_argument("--artefacts", required=True)
-    p.add_argument("cas", choices=sorted(CAS))
-    args = p.parse_args()
-    args.artefacts = os.path.join(args.artefacts, "menus-" + args.cas)
-    dossier = bt.dossier_temporaire(f"orvane-e2e-menus-{args.cas}-")
-    essai = Essai(args, dossier)
-    return bt.executer_cas(CAS[args.cas], essai, dossier, args.artefacts, f"menus {args.cas}")
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(principal(CAS, "menus"))

@@ -68,6 +68,10 @@ def question(e, nom):
     return x, y, w, h
 
 
+def question_visible(e):
+    return bool(e.bureau.sortie(["xdotool", "search", "--onlyvisible", "--name", f"^{TITRE}$"]))
+
+
 def cliquer_bouton(e, geometrie, rang):
     """Clicks the rang-th (0: left) of the two buttons along the dialog's bottom edge."""
     x, y, w, h = geometrie
@@ -89,8 +93,7 @@ def cas_plus_tard(e):
     programme = e.lancer()
     e.site.attendre(MANIFESTE, 60)
     cliquer_bouton(e, question(e, "question"), 0)
-    bt.attendre(lambda: not e.bureau.sortie(["xdotool", "search", "--onlyvisible", "--name", f"^{TITRE}$"]), 10,
-                "fermeture de la question")
+    bt.attendre(lambda: not question_visible(e), 10, "fermeture de la question")
     time.sleep(3)
     if archives_demandees(e):
         raise bt.Echec(f"téléchargé malgré « Plus tard »: {archives_demandees(e)}")
@@ -107,8 +110,7 @@ def cas_plus_tard(e):
     e.site.attendre(MANIFESTE, 60, debut)
     question(e, "question-relance")
     e.bureau.touches("Escape")
-    bt.attendre(lambda: not e.bureau.sortie(["xdotool", "search", "--onlyvisible", "--name", f"^{TITRE}$"]), 10,
-                "fermeture de la question par Échap")
+    bt.attendre(lambda: not question_visible(e), 10, "fermeture de la question par Échap")
     time.sleep(3)
     if archives_demandees(e) or not filecmp.cmp(executable, ancien, shallow=False):
         raise bt.Echec("Échap a mené à la mise à jour")
@@ -143,7 +145,7 @@ def cas_mettre_a_jour(e):
     # Now up to date: the next check asks nothing.
     e.site.attendre(MANIFESTE, 60, debut)
     time.sleep(3)
-    if e.bureau.sortie(["xdotool", "search", "--onlyvisible", "--name", f"^{TITRE}$"]):
+    if question_visible(e):
         raise bt.Echec("la nouvelle version propose encore une mise à jour")
     e.fermer(programme)
 
@@ -165,6 +167,7 @@ def main():
     dossier = bt.dossier_temporaire(f"orvane-e2e-maj-{args.cas}-")
     essai = Essai(args, dossier)
     return bt.executer_cas(CAS[args.cas], essai, dossier, args.artefacts, f"mise à jour {args.cas}")
+
 
 if __name__ == "__main__":
     sys.exit(main())

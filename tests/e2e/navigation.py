@@ -8,7 +8,6 @@ handler ("xdg-open") first on the program's PATH.
 
 Usage: navigation.py --programme PATH --port N --artefacts DIR CASE
 """
-import argparse
 import html
 import json
 import os
@@ -22,6 +21,7 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import bureau_de_test as bt  # noqa: E402
+from programme import principal  # noqa: E402
 
 # The authentication host of a build with the default settings.
 HOTE_AUTHENTIFICATION = "orvane.identite.net"
@@ -301,17 +301,5 @@ def cas_verification(e):
 CAS = {"dehors": cas_dehors, "telechargement": cas_telechargement, "verification": cas_verification}
 
 
-def main():
-    p = argparse.ArgumentParser()
-    p.add_argument("--programme", required=True)
-    p.add_argument("--port", type=int, required=True)
-    p.add_argument("--artefacts", required=True)
-    p.add_argument("cas", choices=sorted(CAS))
-    args = p.parse_args()
-    args.artefacts = os.path.join(args.artefacts, "navigation-" + args.cas)
-    dossier = bt.dossier_temporaire(f"orvane-e2e-navigation-{args.cas}-")
-    essai = Essai(args, dossier)
-    return bt.executer_cas(CAS[args.cas], essai, dossier, args.artefacts, f"navigation {args.cas}")
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(principal(CAS, "navigation", fabrique=Essai))

@@ -195,17 +195,20 @@ CAS = {"accueil": cas_accueil, "demarrage": cas_demarrage, "hors_ligne": cas_hor
        "telechargements": cas_telechargements}
 
 
-def main():
+def principal(cas, suite=None, fabrique=Essai):
+    """The command line of a suite: --programme, --port, --artefacts and a case
+    of `cas`, run on a private desktop. Returns the exit status."""
     p = argparse.ArgumentParser()
     p.add_argument("--programme", required=True)
     p.add_argument("--port", type=int, required=True)
     p.add_argument("--artefacts", required=True)
-    p.add_argument("cas", choices=sorted(CAS))
+    p.add_argument("cas", choices=sorted(cas))
     args = p.parse_args()
-    args.artefacts = os.path.join(args.artefacts, args.cas)
-    dossier = bt.dossier_temporaire(f"orvane-e2e-{args.cas}-")
-    essai = Essai(args, dossier)
-    return bt.executer_cas(CAS[args.cas], essai, dossier, args.artefacts, args.cas)
+    nom = f"{suite}-{args.cas}" if suite else args.cas
+    args.artefacts = os.path.join(args.artefacts, nom)
+    dossier = bt.dossier_temporaire(f"orvane-e2e-{nom}-")
+    return bt.executer_cas(cas[args.cas], fabrique(args, dossier), dossier, args.artefacts, nom.replace("-", " "))
+
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(principal(CAS))
