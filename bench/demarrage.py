@@ -15,11 +15,15 @@ request with its wall-clock time. Nothing in either program is instrumented:
     all its descendants, 3 s after the site page has loaded.
 Orvane runs with a profile that has seen the welcome page (copied from one
 launch that went through it) and an empty cache of its own; Chromium with a
-fresh --user-data-dir. The desktop's caches (fonts, Mesa shaders) stay warm
+fresh --user-data-dir. With --vue-nue, the engine alone (a window whose only
+content is a web view loading the site's root, bench/vue_nue_outil.cpp) runs
+in the same turns: what WebKitGTK itself costs before any work of the
+program's; its first request is the root page, as Chromium's. The desktop's caches (fonts, Mesa shaders) stay warm
 for both, as on a user's machine.
 Prints a table of medians over --tours runs.
 
 Usage: demarrage.py --programme build/e2e-app/app/orvane [--tours 10] [--port 44321]
+                    [--vue-nue build/bench/orvane-bench-vue-nue]
 """
 import argparse
 import os
@@ -32,6 +36,9 @@ import time
 ICI = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(ICI, "..", "tests", "support"))
 import bureau_de_test as bt  # noqa: E402
+
+
+NOMS = {"vue nue": "engine alone", "chromium": "Chromium --app"}
 
 
 def descendants(racine):
@@ -125,13 +132,14 @@ def main():
     p.add_argument("--tours", type=int, default=10)
     p.add_argument("--port", type=int, default=44321)
     p.add_argument("--sans-chromium", action="store_true")
+    p.add_argument("--vue-nue", help="the engine-alone tool, run in the same turns")
     p.add_argument("--env", action="append", default=[], help="NAME=value for the program's runs (to compare)")
     args = p.parse_args()
     dossier = bt.dossier_temporaire("orvane-bench-")
     ca = bt.faire_ca(dossier)
     site = bt.Site(dossier, args.port, ca)
     site.demarrer()
-    resultats = {"orvane": [], "chromium": []}
+    resultats = {"orvane": [], "vue nue": [], "chromium": []}
     try:
         with bt.Bureau(dossier) as bureau:
             donnees = profil_accueil_vu(bureau, site, args.programme, ca)
@@ -146,6 +154,11 @@ def main():
                 shutil.rmtree(os.path.join(bureau.env["XDG_CACHE_HOME"], "com.orvane.mac"), ignore_errors=True)
                 shutil.copytree(modele, bureau.env["XDG_DATA_HOME"])
                 resultats["orvane"].append(mesurer(bureau, site, [args.programme], ca, "/icon.svg", args.env))
+                if args.vue_nue:
+                    for base in ("XDG_DATA_HOME", "XDG_CACHE_HOME"):
+                        shutil.rmtree(os.path.join(bureau.env[base], os.path.basename(args.vue_nue)),
+                                      ignore_errors=True)
+                    resultats["vue nue"].append(mesurer(bureau, site, [args.vue_nue, origine], ca, "/"))
                 if not args.sans_chromium:
                     profil = os.path.join(dossier, f"chromium-{tour}")
                     commande = [args.chromium, "--no-sandbox", "--no-first-run", "--disable-background-networking",
@@ -166,14 +179,15 @@ def main():
                 ("pss", "Σ PSS 3 s after load (MiB)", "{:.0f}"),
                 ("processus", "processes", "{:.0f}")]
     print(f"median of {args.tours} runs")
-    print(f"| measure | Orvane | Chromium --app | ratio |\n|---|---|---|---|")
+    autres = [nom for nom in ("vue nue", "chromium") if resultats[nom]]
+    print("| measure | Orvane |" + "".join(f" {NOMS[n]} |" for n in autres)
+          + "".join(f" Orvane / {NOMS[n]} |" for n in autres))
+    print("|---|---|" + "---|" * (2 * len(autres)))
     for cle, nom, fmt in colonnes:
-        o = statistics.median(r[cle] for r in resultats["orvane"])
-        if resultats["chromium"]:
-            c = statistics.median(r[cle] for r in resultats["chromium"])
-            print(f"| {nom} | {fmt.format(o)} | {fmt.format(c)} | {o / c:.2f} |")
-        else:
-            print(f"| {nom} | {fmt.format(o)} | — | — |")
+        medianes = {n: statistics.median(r[cle] for r in resultats[n]) for n in ["orvane", *autres]}
+        o = medianes["orvane"]
+        print(f"| {nom} | {fmt.format(o)} |" + "".join(f" {fmt.format(medianes[n])} |" for n in autres)
+              + "".join(f" {o / medianes[n]:.2f} |" for n in autres))
 
 
 if __name__ == "__main__":

@@ -37,7 +37,7 @@ ApplicationGtk::ApplicationGtk(DescriptionApplication description, config::Conte
       executable_(executable_courant(arguments_)),
       gtk_(gtk_application_new(contexte_.identifiant.c_str(), G_APPLICATION_HANDLES_OPEN)),
       liens_(*this) {
-  choisir_rendu_gtk();
+  choisir_rendu();
   g_signal_connect(gtk_.get(), "startup", G_CALLBACK(au_demarrage), this);
   g_signal_connect(gtk_.get(), "activate", G_CALLBACK(a_l_activation), this);
   g_signal_connect(gtk_.get(), "open", G_CALLBACK(a_l_ouverture), this);

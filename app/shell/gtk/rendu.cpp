@@ -15,8 +15,13 @@ bool gpu_disponible() {
   return false;
 }
 
-void choisir_rendu_gtk() {
-  if (g_getenv("GSK_RENDERER") == nullptr && !gpu_disponible()) g_setenv("GSK_RENDERER", "cairo", FALSE);
+void choisir_rendu() {
+  if (gpu_disponible()) return;
+  if (g_getenv("GSK_RENDERER") == nullptr && g_getenv("GDK_DEBUG") == nullptr) {
+    g_setenv("GSK_RENDERER", "cairo", FALSE);
+    g_setenv("GDK_DEBUG", "gl-disable", FALSE);
+  }
+  g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
 }
 
 }  // namespace orvane::shell::gtk

@@ -1,16 +1,20 @@
 #pragma once
-// Drawing without a GPU. Where the machine has no GPU render node, GL is
-// Mesa's software rasteriser: GTK's GL renderer then takes twice as long to
-// show the first frame as its cairo one, and the web view's accelerated
-// compositing costs memory and time for nothing. With a GPU both keep their
+// Drawing without a GPU. Where the machine has no GPU render node, every GL
+// path is Mesa's software rasteriser: GTK's GL renderer then takes twice as
+// long to show the first frame as its cairo one, the web view's accelerated
+// compositing costs memory and time for nothing, and merely probing GL (GTK
+// when it opens the display, the engine when it looks for a buffer device)
+// loads Mesa and LLVM into the program. With a GPU everything keeps its
 // defaults.
 
 namespace orvane::shell::gtk {
 
 bool gpu_disponible();
 
-// Before GTK starts: the cairo renderer when there is no GPU, unless the user
-// chose a renderer (GSK_RENDERER).
-void choisir_rendu_gtk();
+// Before GTK starts. Without a GPU: GTK draws with cairo and never probes GL,
+// unless the user chose for GTK (GSK_RENDERER, GDK_DEBUG); the engine draws
+// without DMA-BUF buffers, unless the user set that too. Processes the
+// program starts inherit the same choice, the right one on this machine.
+void choisir_rendu();
 
 }  // namespace orvane::shell::gtk
