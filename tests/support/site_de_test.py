@@ -101,11 +101,24 @@ def main():
 
         do_HEAD = do_GET
 
-    serveur = ThreadingHTTPServer(("127.0.0.1", args.port), Gestionnaire)
     contexte = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     contexte.load_cert_chain(args.cert, args.key)
-    serveur.socket = contexte.wrap_socket(serveur.socket, server_side=True)
-    serveur.daemon_threads = True
+
+    class Serveur(ThreadingHTTPServer):
+        daemon_threads = True
+
+        # Each handshake in its connection's own thread, as a real server does:
+        # on the accepting thread, one connection's handshake held every other
+        # connection back.
+        def finish_request(self, requete, adresse):
+            try:
+                requete = contexte.wrap_socket(requete, server_side=True)
+            except (ssl.SSLError, OSError):
+                return
+            with requete:
+                super().finish_request(requete, adresse)
+
+    serveur = Serveur(("127.0.0.1", args.port), Gestionnaire)
     threading.Thread(target=serveur.serve_forever, daemon=True).start()
     print("pret", flush=True)
     fin = threading.Event()
