@@ -15,11 +15,12 @@ request with its wall-clock time. Nothing in either program is instrumented:
     all its descendants, 3 s after the site page has loaded.
 Orvane runs with a profile that has seen the welcome page (copied from one
 launch that went through it) and an empty cache of its own; Chromium with a
-fresh --user-data-dir. With --vue-nue, the engine alone (a window whose only
-content is a web view loading the site's root, bench/vue_nue_outil.cpp) runs
-in the same turns: what WebKitGTK itself costs before any work of the
-program's; its first request is the root page, as Chromium's. The desktop's caches (fonts, Mesa shaders) stay warm
-for both, as on a user's machine.
+fresh --user-data-dir. The desktop's caches (fonts, Mesa shaders) stay warm
+for all, as on a user's machine. With --vue-nue, the engine alone (a window
+whose only content is a web view loading the site's root,
+bench/vue_nue_outil.cpp) runs in the same turns: what WebKitGTK itself costs
+before any work of the program's; its first request is the root page, as
+Chromium's.
 Prints a table of medians over --tours runs.
 
 Usage: demarrage.py --programme build/e2e-app/app/orvane [--tours 10] [--port 44321]
