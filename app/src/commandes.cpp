@@ -7,7 +7,7 @@
 #include "src/langue.hpp"
 #include "src/liens.hpp"
 #include "src/site.hpp"
-#include "src/utf8.hpp"
+#include "commun/utf8.hpp"
 
 namespace orvane {
 

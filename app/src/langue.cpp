@@ -1,6 +1,6 @@
 #include "src/langue.hpp"
 
-#include "src/utf8.hpp"
+#include "commun/utf8.hpp"
 #include "systeme/langues.hpp"
 
 namespace orvane {

@@ -65,11 +65,6 @@ void append_encoded(std::string& out, unsigned char c, EncodeSet set);
 void append_encoded(std::string& out, std::string_view bytes, EncodeSet set);
 void append_percent_decoded(std::string& out, std::string_view input);
 
-// UTF-8: whether the bytes are well formed, and a copy with every ill-formed
-// sequence replaced by U+FFFD.
-bool is_valid_utf8(std::string_view bytes);
-std::string replace_invalid_utf8(std::string_view bytes);
-
 // The host parser; out receives the serialised host.
 bool parse_host(std::string_view input, bool is_opaque, std::string& out, HostKind& kind);
 bool domain_to_ascii(std::string_view domain, bool be_strict, std::string& out);

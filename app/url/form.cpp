@@ -1,5 +1,6 @@
 // application/x-www-form-urlencoded parsing and serialising.
 
+#include "commun/utf8.hpp"
 #include "url/detail.hpp"
 
 namespace orvane::url {
@@ -13,7 +14,7 @@ std::string decode_form_text(std::string_view bytes) {
   std::string decoded;
   decoded.reserve(plus_free.size());
   detail::append_percent_decoded(decoded, plus_free);
-  return detail::is_valid_utf8(decoded) ? decoded : detail::replace_invalid_utf8(decoded);
+  return utf8_valide(decoded) ? decoded : utf8_repare(decoded);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "commun/utf8.hpp"
 #include "url/detail.hpp"
 
 namespace orvane::url::detail {
@@ -246,7 +247,7 @@ bool parse_host(std::string_view input, bool is_opaque, std::string& out, HostKi
   } else {
     std::string decoded;
     append_percent_decoded(decoded, input);
-    if (!is_valid_utf8(decoded)) decoded = replace_invalid_utf8(decoded);
+    if (!utf8_valide(decoded)) decoded = utf8_repare(decoded);
     ok = domain_to_ascii(decoded, false, ascii);
   }
   if (!ok) return false;

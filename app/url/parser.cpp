@@ -5,6 +5,8 @@
 
 #include "url/parser.hpp"
 
+#include "commun/utf8.hpp"
+
 namespace orvane::url {
 namespace {
 
@@ -542,8 +544,8 @@ bool Parser::parse(std::string_view input, const Url* base, Url::Parts& url, Sta
   }
   // The standard's input is a string of scalar values.
   std::string repaired;
-  if (!plain && !detail::is_valid_utf8(input)) {
-    repaired = detail::replace_invalid_utf8(input);
+  if (!plain && !utf8_valide(input)) {
+    repaired = utf8_repare(input);
     input = repaired;
   }
   if (state_override == State::none) {

@@ -1,5 +1,6 @@
 // Component getters and the pathname, search and hash setters.
 
+#include "commun/utf8.hpp"
 #include "url/parser.hpp"
 
 namespace orvane::url {
@@ -160,9 +161,8 @@ void Url::set_username(std::string_view value) {
   Parts parts;
   to_parts(parts);
   parts.username.clear();
-  detail::append_encoded(
-      parts.username, detail::is_valid_utf8(value) ? std::string(value) : detail::replace_invalid_utf8(value),
-      EncodeSet::userinfo);
+  detail::append_encoded(parts.username, utf8_valide(value) ? std::string(value) : utf8_repare(value),
+                         EncodeSet::userinfo);
   *this = Url(parts);
 }
 
@@ -171,9 +171,8 @@ void Url::set_password(std::string_view value) {
   Parts parts;
   to_parts(parts);
   parts.password.clear();
-  detail::append_encoded(
-      parts.password, detail::is_valid_utf8(value) ? std::string(value) : detail::replace_invalid_utf8(value),
-      EncodeSet::userinfo);
+  detail::append_encoded(parts.password, utf8_valide(value) ? std::string(value) : utf8_repare(value),
+                         EncodeSet::userinfo);
   *this = Url(parts);
 }
 

@@ -1,55 +1,8 @@
 #include "src/update/commande_administrateur.hpp"
 
-#include <cstdint>
+#include "commun/utf8.hpp"
 
 namespace orvane::maj {
-
-namespace {
-
-// Replaces each maximal ill-formed subpart of UTF-8 with U+FFFD.
-std::string utf8_ou_remplacement(std::string_view octets) {
-  std::string texte;
-  texte.reserve(octets.size());
-  std::size_t i = 0;
-  while (i < octets.size()) {
-    auto octet = [&](std::size_t k) { return static_cast<std::uint8_t>(octets[k]); };
-    const std::uint8_t premier = octet(i);
-    if (premier < 0x80) {
-      texte += octets[i++];
-      continue;
-    }
-    int suite = 0;
-    std::uint8_t bas = 0x80, haut = 0xBF;  // bounds of the second byte
-    if (premier >= 0xC2 && premier <= 0xDF) {
-      suite = 1;
-    } else if (premier >= 0xE0 && premier <= 0xEF) {
-      suite = 2;
-      if (premier == 0xE0) bas = 0xA0;
-      if (premier == 0xED) haut = 0x9F;
-    } else if (premier >= 0xF0 && premier <= 0xF4) {
-      suite = 3;
-      if (premier == 0xF0) bas = 0x90;
-      if (premier == 0xF4) haut = 0x8F;
-    }
-    std::size_t j = i + 1;
-    int lus = 0;
-    while (lus < suite && j < octets.size()) {
-      const std::uint8_t o = octet(j);
-      if (o < (lus == 0 ? bas : 0x80) || o > (lus == 0 ? haut : 0xBF)) break;
-      ++j;
-      ++lus;
-    }
-    if (suite > 0 && lus == suite) {
-      texte.append(octets.substr(i, j - i));
-    } else {
-      texte += "\xEF\xBF\xBD";
-    }
-    i = j;
-  }
-  return texte;
-}
-
-}  // namespace
 
 const std::string_view script_echange_macos =
     "function run(argv) {\n"
@@ -95,7 +48,7 @@ std::string commande_administrateur(std::string_view echangeur, const std::files
 
 std::string script_administrateur_macos(std::string_view commande) {
   std::string litteral = "\"";
-  for (char c : utf8_ou_remplacement(commande)) {
+  for (char c : utf8_repare(commande)) {
     if (c == '\\' || c == '"') litteral += '\\';
     litteral += c;
   }

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "src/update/semver.hpp"
-#include "src/utf8.hpp"
+#include "commun/utf8.hpp"
 
 namespace orvane::maj {
 namespace {

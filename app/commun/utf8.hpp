@@ -1,6 +1,9 @@
 #pragma once
+// UTF-8 as the whole program reads it: well formed means the Unicode
+// Standard's table (no overlong forms, surrogates or values above U+10FFFF).
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace orvane {
@@ -12,10 +15,13 @@ struct PointDeCode {
   bool valide = false;       // false for a byte that starts no well-formed sequence
 };
 
-// Reads the first code point of a non-empty text. Overlong forms, surrogates
-// and values above U+10FFFF are invalid.
+// Reads the first code point of a non-empty text.
 PointDeCode lire_utf8(std::string_view texte);
 
 bool utf8_valide(std::string_view texte);
+
+// A copy where each maximal ill-formed subpart is one U+FFFD, as the Encoding
+// Standard's decoder does.
+std::string utf8_repare(std::string_view octets);
 
 }  // namespace orvane
