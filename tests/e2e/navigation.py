@@ -11,16 +11,16 @@ Usage: navigation.py --programme PATH --port N --artefacts DIR CASE
 import html
 import json
 import os
-import ssl
 import subprocess
 import sys
 import threading
 import time
 import urllib.parse
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from http.server import BaseHTTPRequestHandler
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import bureau_de_test as bt  # noqa: E402
+from https_de_test import serveur_https  # noqa: E402
 from programme import principal  # noqa: E402
 
 # The authentication host of a build with the default settings.
@@ -100,11 +100,7 @@ class Site:
                     self.repondre(200, {"Content-Type": "text/html; charset=utf-8"},
                                   PAGE.format(titre=titre).encode())
 
-        self.serveur = ThreadingHTTPServer(("127.0.0.1", port), Gestionnaire)
-        contexte = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-        contexte.load_cert_chain(ca["cert"], ca["cle"])
-        self.serveur.socket = contexte.wrap_socket(self.serveur.socket, server_side=True)
-        self.serveur.daemon_threads = True
+        self.serveur = serveur_https(port, Gestionnaire, ca["cert"], ca["cle"])
         threading.Thread(target=self.serveur.serve_forever, daemon=True).start()
 
     def arreter(self):

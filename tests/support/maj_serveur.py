@@ -10,10 +10,11 @@ input closes or for at most ten minutes.
 import argparse
 import json
 import os
-import ssl
 import sys
 import threading
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from http.server import BaseHTTPRequestHandler
+
+from https_de_test import serveur_https
 
 
 def main():
@@ -53,11 +54,7 @@ def main():
                 self.end_headers()
                 self.wfile.write(corps)
 
-    serveur = ThreadingHTTPServer(("127.0.0.1", 0), Gestionnaire)
-    contexte = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    contexte.load_cert_chain(args.cert, args.key)
-    serveur.socket = contexte.wrap_socket(serveur.socket, server_side=True)
-    serveur.daemon_threads = True
+    serveur = serveur_https(0, Gestionnaire, args.cert, args.key)
     print(serveur.server_address[1], flush=True)
 
     def attendre_la_fin():

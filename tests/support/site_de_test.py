@@ -17,11 +17,12 @@ import argparse
 import html
 import json
 import os
-import ssl
 import sys
 import threading
 import time
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from http.server import BaseHTTPRequestHandler
+
+from https_de_test import serveur_https
 
 ICONE = (b'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">'
          b'<rect width="10" height="10" fill="#c9975a"/></svg>')
@@ -101,24 +102,7 @@ def main():
 
         do_HEAD = do_GET
 
-    contexte = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    contexte.load_cert_chain(args.cert, args.key)
-
-    class Serveur(ThreadingHTTPServer):
-        daemon_threads = True
-
-        # Each handshake in its connection's own thread, as a real server does:
-        # on the accepting thread, one connection's handshake held every other
-        # connection back.
-        def finish_request(self, requete, adresse):
-            try:
-                requete = contexte.wrap_socket(requete, server_side=True)
-            except (ssl.SSLError, OSError):
-                return
-            with requete:
-                super().finish_request(requete, adresse)
-
-    serveur = Serveur(("127.0.0.1", args.port), Gestionnaire)
+    serveur = serveur_https(args.port, Gestionnaire, args.cert, args.key)
     threading.Thread(target=serveur.serve_forever, daemon=True).start()
     print("pret", flush=True)
     fin = threading.Event()
