@@ -15,9 +15,7 @@ namespace {
 void activer(GtkApplication* application, gpointer adresse) {
   GtkWidget* fenetre = gtk_application_window_new(application);
   WebKitSettings* reglages = webkit_settings_new();
-  if (!orvane::shell::gtk::gpu_disponible()) {
-    webkit_settings_set_hardware_acceleration_policy(reglages, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-  }
+  orvane::shell::gtk::regler_acceleration(reglages);
   GtkWidget* vue = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", reglages, nullptr));
   g_object_unref(reglages);
   gtk_window_set_child(GTK_WINDOW(fenetre), vue);

@@ -76,9 +76,7 @@ Resultat<std::unique_ptr<FenetreGtk>> FenetreGtk::creer(ApplicationGtk& applicat
   gtk_application_window_set_show_menubar(GTK_APPLICATION_WINDOW(fenetre), FALSE);
 
   WebKitSettings* reglages = webkit_settings_new();
-  if (!gpu_disponible()) {
-    webkit_settings_set_hardware_acceleration_policy(reglages, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-  }
+  regler_acceleration(reglages);
   WebKitUserContentManager* contenu = contenu_utilisateur(d.scripts_initiaux);
   GtkWidget* vue = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", moteur.contexte(),
                                            "network-session", moteur.session(), "user-content-manager",

@@ -7,14 +7,17 @@
 // loads Mesa and LLVM into the program. With a GPU everything keeps its
 // defaults.
 
-namespace orvane::shell::gtk {
+#include <webkit/webkit.h>
 
-bool gpu_disponible();
+namespace orvane::shell::gtk {
 
 // Before GTK starts. Without a GPU: GTK draws with cairo and never probes GL,
 // unless the user chose for GTK (GSK_RENDERER, GDK_DEBUG); the engine draws
 // without DMA-BUF buffers, unless the user set that too. Processes the
 // program starts inherit the same choice, the right one on this machine.
 void choisir_rendu();
+
+// A web view's settings: no accelerated compositing without a GPU.
+void regler_acceleration(WebKitSettings* reglages);
 
 }  // namespace orvane::shell::gtk
