@@ -19,6 +19,7 @@ std::string decode_form_text(std::string_view bytes) {
 
 }  // namespace
 
+// https://url.spec.whatwg.org/#concept-urlencoded-parser
 FormPairs parse_form(std::string_view input) {
   FormPairs pairs;
   while (!input.empty()) {
@@ -34,6 +35,7 @@ FormPairs parse_form(std::string_view input) {
   return pairs;
 }
 
+// https://url.spec.whatwg.org/#concept-urlencoded-serializer
 std::string serialize_form(const FormPairs& pairs) {
   std::string out;
   for (const auto& [name, value] : pairs) {

@@ -9,6 +9,7 @@
 namespace orvane::url::detail {
 namespace {
 
+// https://url.spec.whatwg.org/#forbidden-host-code-point
 bool is_forbidden_host_byte(unsigned char c) {
   static constexpr std::string_view forbidden("\0\t\n\r #/:<>?@[\\]^|", 17);
   return forbidden.find(static_cast<char>(c)) != std::string_view::npos;
@@ -18,6 +19,7 @@ bool is_forbidden_host_byte(unsigned char c) {
 
 using Ipv6 = std::array<std::uint16_t, 8>;
 
+// https://url.spec.whatwg.org/#concept-ipv6-parser
 bool parse_ipv6(std::string_view in, Ipv6& address) {
   address.fill(0);
   const std::size_t n = in.size();
@@ -102,6 +104,7 @@ bool parse_ipv6(std::string_view in, Ipv6& address) {
   return true;
 }
 
+// https://url.spec.whatwg.org/#concept-ipv6-serializer
 void serialize_ipv6(const Ipv6& address, std::string& out) {
   // The first longest run of two or more zero pieces is compressed.
   int compress = -1, best = 1;
@@ -145,6 +148,7 @@ void serialize_ipv6(const Ipv6& address, std::string& out) {
 // Values above this are all equally too large; capping keeps the sums exact.
 constexpr std::uint64_t number_cap = std::uint64_t{1} << 40;
 
+// https://url.spec.whatwg.org/#ipv4-number-parser
 bool parse_ipv4_number(std::string_view in, std::uint64_t& value) {
   if (in.empty()) return false;
   int radix = 10;
@@ -171,6 +175,7 @@ bool parse_ipv4_number(std::string_view in, std::uint64_t& value) {
   return true;
 }
 
+// https://url.spec.whatwg.org/#ends-in-a-number-checker
 bool ends_in_a_number(std::string_view domain) {
   if (!domain.empty() && domain.back() == '.') {
     domain.remove_suffix(1);
@@ -186,6 +191,7 @@ bool ends_in_a_number(std::string_view domain) {
   return parse_ipv4_number(last, ignored);
 }
 
+// https://url.spec.whatwg.org/#concept-ipv4-parser
 bool parse_ipv4(std::string_view in, std::uint32_t& address) {
   std::array<std::uint64_t, 4> numbers{};
   if (!in.empty() && in.back() == '.') in.remove_suffix(1);
@@ -208,6 +214,7 @@ bool parse_ipv4(std::string_view in, std::uint32_t& address) {
   return true;
 }
 
+// https://url.spec.whatwg.org/#concept-ipv4-serializer
 void serialize_ipv4(std::uint32_t address, std::string& out) {
   for (int shift = 24; shift >= 0; shift -= 8) {
     out.append(std::to_string((address >> shift) & 0xFF));
@@ -215,6 +222,7 @@ void serialize_ipv4(std::uint32_t address, std::string& out) {
   }
 }
 
+// https://url.spec.whatwg.org/#concept-opaque-host-parser
 bool parse_opaque_host(std::string_view in, std::string& out, HostKind& kind) {
   for (char c : in) {
     if (is_forbidden_host_byte(static_cast<unsigned char>(c))) return false;
@@ -227,6 +235,7 @@ bool parse_opaque_host(std::string_view in, std::string& out, HostKind& kind) {
 
 }  // namespace
 
+// https://url.spec.whatwg.org/#concept-host-parser
 bool parse_host(std::string_view input, bool is_opaque, std::string& out, HostKind& kind) {
   if (!input.empty() && input.front() == '[') {
     if (input.size() < 2 || input.back() != ']') return false;

@@ -9,6 +9,7 @@
 namespace orvane::url {
 namespace {
 
+// https://url.spec.whatwg.org/#forbidden-domain-code-point
 // The forbidden host code points, the C0 controls, "%" and DEL.
 bool is_forbidden_domain_byte(unsigned char c) {
   static constexpr std::string_view forbidden("#/:<>?@[\\]^|%", 13);
@@ -71,6 +72,7 @@ bool uts46_to_ascii(std::string_view domain, bool be_strict, std::string& out) {
 
 namespace detail {
 
+// https://url.spec.whatwg.org/#concept-domain-to-ascii
 bool domain_to_ascii(std::string_view domain, bool be_strict, std::string& out) {
   bool ascii = true;
   for (char c : domain) ascii = ascii && static_cast<unsigned char>(c) < 0x80;

@@ -17,6 +17,7 @@ Origin Origin::tuple(std::string scheme, std::string host, std::optional<std::ui
   return origin;
 }
 
+// https://html.spec.whatwg.org/multipage/browsers.html#ascii-serialisation-of-an-origin
 std::string Origin::serialize() const {
   if (opaque_) return "null";
   std::string out = scheme_ + "://" + host_;
@@ -24,12 +25,14 @@ std::string Origin::serialize() const {
   return out;
 }
 
+// https://html.spec.whatwg.org/multipage/browsers.html#same-origin
 bool operator==(const Origin& a, const Origin& b) {
   // An opaque origin is only ever the same as itself, and no copy of it is kept.
   if (a.opaque_ || b.opaque_) return false;
   return a.scheme_ == b.scheme_ && a.host_ == b.host_ && a.port_ == b.port_;
 }
 
+// https://url.spec.whatwg.org/#concept-url-origin
 Origin Url::origin() const {
   switch (static_cast<SchemeType>(scheme_type_)) {
     case SchemeType::http:

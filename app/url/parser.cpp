@@ -12,12 +12,15 @@ namespace {
 
 constexpr int eof = -1;
 
+// https://url.spec.whatwg.org/#windows-drive-letter
 bool is_windows_drive_letter(std::string_view s) {
   return s.size() == 2 && detail::is_ascii_alpha(s[0]) && (s[1] == ':' || s[1] == '|');
 }
+// https://url.spec.whatwg.org/#normalized-windows-drive-letter
 bool is_normalized_windows_drive_letter(std::string_view s) {
   return s.size() == 2 && detail::is_ascii_alpha(s[0]) && s[1] == ':';
 }
+// https://url.spec.whatwg.org/#start-with-a-windows-drive-letter
 bool starts_with_windows_drive_letter(std::string_view s) {
   if (s.size() < 2 || !is_windows_drive_letter(s.substr(0, 2))) return false;
   if (s.size() == 2) return true;
@@ -32,9 +35,11 @@ bool equals_ignoring_case(std::string_view a, std::string_view b) {
   }
   return true;
 }
+// https://url.spec.whatwg.org/#single-dot-path-segment
 bool is_single_dot(std::string_view s) {
   return s == "." || equals_ignoring_case(s, "%2e");
 }
+// https://url.spec.whatwg.org/#double-dot-path-segment
 bool is_double_dot(std::string_view s) {
   return s == ".." || equals_ignoring_case(s, ".%2e") || equals_ignoring_case(s, "%2e.") ||
          equals_ignoring_case(s, "%2e%2e");
@@ -63,6 +68,7 @@ bool is_tab_or_newline(char c) {
 Parser::Parser(std::string_view input, const Url* base, Url::Parts& url, State state_override)
     : input_(input), base_(base), url_(url), override_(state_override) {}
 
+// https://url.spec.whatwg.org/#shorten-a-urls-path
 void Parser::shorten_path() {
   std::string& path = url_.path;
   if (url_.type == SchemeType::file && path.rfind('/') == 0 &&
@@ -92,6 +98,7 @@ void Parser::copy_base_path_and_query() {
   }
 }
 
+// https://url.spec.whatwg.org/#include-credentials
 bool Parser::has_credentials() const {
   return !url_.username.empty() || !url_.password.empty();
 }
@@ -143,6 +150,7 @@ void Parser::close_segment(bool slash_follows) {
   segment_open_ = false;
 }
 
+// https://url.spec.whatwg.org/#concept-basic-url-parser
 bool Parser::run() {
   const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(input_.size());
   state_ = override_ != State::none ? override_ : State::scheme_start;
@@ -167,6 +175,7 @@ bool Parser::run() {
       case State::none:
         return false;
 
+      // https://url.spec.whatwg.org/#scheme-start-state
       case State::scheme_start:
         if (detail::is_ascii_alpha(c)) {
           state_ = State::scheme;
@@ -179,6 +188,7 @@ bool Parser::run() {
         }
         break;
 
+      // https://url.spec.whatwg.org/#scheme-state
       case State::scheme:
         if (is_scheme_byte(c)) {
           p = skip(p, n, is_scheme_byte) - 1;
@@ -209,6 +219,7 @@ bool Parser::run() {
         }
         break;
 
+      // https://url.spec.whatwg.org/#no-scheme-state
       case State::no_scheme:
         if (base_ == nullptr || (base_->opaque_path_ && c != '#')) return false;
         if (base_->opaque_path_) {
@@ -222,6 +233,7 @@ bool Parser::run() {
         }
         break;
 
+      // https://url.spec.whatwg.org/#special-relative-or-authority-state
       case State::special_relative_or_authority:
         if (c == '/' && remaining_starts_with('/')) {
           state_ = State::special_authority_ignore_slashes;
@@ -232,6 +244,7 @@ bool Parser::run() {
         }
         break;
 
+      // https://url.spec.whatwg.org/#path-or-authority-state
       case State::path_or_authority:
         if (c == '/') {
           state_ = State::authority;
@@ -242,6 +255,7 @@ bool Parser::run() {
         }
         break;
 
+      // https://url.spec.whatwg.org/#relative-state
       case State::relative:
         url_.set_scheme(base_->scheme());
         if (c == '/' || (url_.special() && c == '\\')) {
@@ -263,6 +277,7 @@ bool Parser::run() {
         }
         break;
 
+      // https://url.spec.whatwg.org/#relative-slash-state
       case State::relative_slash:
         if (special && (c == '/' || c == '\\')) {
           state_ = State::special_authority_ignore_slashes;
@@ -276,6 +291,7 @@ bool Parser::run() {
         }
         break;
 
+      // https://url.spec.whatwg.org/#special-authority-slashes-state
       case State::special_authority_slashes:
         state_ = State::special_authority_ignore_slashes;
         if (c == '/' && remaining_starts_with('/')) {
@@ -285,6 +301,7 @@ bool Parser::run() {
         }
         break;
 
+      // https://url.spec.whatwg.org/#special-authority-ignore-slashes-state
       case State::special_authority_ignore_slashes:
         if (c != '/' && c != '\\') {
           state_ = State::authority;
@@ -293,6 +310,7 @@ bool Parser::run() {
         }
         break;
 
+      // https://url.spec.whatwg.org/#authority-state
       case State::authority:
         if (c == '@') {
           if (at_sign_seen) (password_token_seen ? url_.password : url_.username).append("%40");
@@ -319,6 +337,7 @@ bool Parser::run() {
         }
         break;
 
+      // https://url.spec.whatwg.org/#host-state
       case State::host:
       case State::hostname:
         if (override_ != State::none && url_.type == SchemeType::file) {
@@ -353,6 +372,7 @@ bool Parser::run() {
         }
         break;
 
+      // https://url.spec.whatwg.org/#port-state
       case State::port:
         if (detail::is_ascii_digit(c)) break;
         if (c == eof || slash || c == '?' || c == '#' || override_ != State::none) {
@@ -376,6 +396,7 @@ bool Parser::run() {
         }
         break;
 
+      // https://url.spec.whatwg.org/#file-state
       case State::file:
         url_.set_scheme("file");
         url_.host_kind = HostKind::empty;
@@ -407,6 +428,7 @@ bool Parser::run() {
         }
         break;
 
+      // https://url.spec.whatwg.org/#file-slash-state
       case State::file_slash:
         if (c == '/' || c == '\\') {
           state_ = State::file_host;
@@ -428,6 +450,7 @@ bool Parser::run() {
         }
         break;
 
+      // https://url.spec.whatwg.org/#file-host-state
       case State::file_host:
         if (c == eof || c == '/' || c == '\\' || c == '?' || c == '#') {
           const std::string_view host = buffer();
@@ -454,6 +477,7 @@ bool Parser::run() {
         }
         break;
 
+      // https://url.spec.whatwg.org/#path-start-state
       case State::path_start:
         if (special) {
           state_ = State::path;
@@ -470,6 +494,7 @@ bool Parser::run() {
         }
         break;
 
+      // https://url.spec.whatwg.org/#path-state
       case State::path:
         if (!segment_open_) open_segment();
         if (c == eof || slash || (override_ == State::none && (c == '?' || c == '#'))) {
@@ -491,6 +516,7 @@ bool Parser::run() {
         }
         break;
 
+      // https://url.spec.whatwg.org/#cannot-be-a-base-url-path-state
       case State::opaque_path:
         if (c == '?') {
           start_query();
@@ -508,6 +534,7 @@ bool Parser::run() {
         }
         break;
 
+      // https://url.spec.whatwg.org/#query-state
       case State::query:
         if (c == '#' && override_ == State::none) {
           start_fragment();
@@ -521,6 +548,7 @@ bool Parser::run() {
         }
         break;
 
+      // https://url.spec.whatwg.org/#fragment-state
       case State::fragment:
         if (c != eof) {
           detail::append_encoded(url_.fragment, input_.substr(p), EncodeSet::fragment);
@@ -565,6 +593,7 @@ bool Parser::parse(std::string_view input, const Url* base, Url::Parts& url, Sta
   return Parser(input, base, url, state_override).run();
 }
 
+// https://url.spec.whatwg.org/#concept-url-parser
 std::optional<Url> Url::parse(std::string_view input, const Url* base) {
   // One record per thread keeps its buffers' capacity from one parse to the next.
   thread_local Parts parts;

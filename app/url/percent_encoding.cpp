@@ -11,6 +11,7 @@ constexpr std::uint8_t bit(EncodeSet set) {
   return static_cast<std::uint8_t>(1u << static_cast<int>(set));
 }
 
+// https://url.spec.whatwg.org/#percent-encoded-bytes
 // One bit per set for each byte; the C0 controls and the bytes above 0x7E
 // belong to every set.
 struct Sets {
@@ -53,6 +54,7 @@ bool in_encode_set(unsigned char c, EncodeSet set) {
   return (sets.table[c] & bit(set)) != 0;
 }
 
+// https://url.spec.whatwg.org/#percent-encode
 void append_encoded(std::string& out, unsigned char c, EncodeSet set) {
   if (!in_encode_set(c, set)) {
     out.push_back(static_cast<char>(c));
@@ -64,6 +66,7 @@ void append_encoded(std::string& out, unsigned char c, EncodeSet set) {
   }
 }
 
+// https://url.spec.whatwg.org/#string-percent-encode-after-encoding
 void append_encoded(std::string& out, std::string_view bytes, EncodeSet set) {
   const std::uint8_t mask = bit(set);
   std::size_t run = 0;  // start of the bytes not yet copied
@@ -77,6 +80,7 @@ void append_encoded(std::string& out, std::string_view bytes, EncodeSet set) {
   out.append(bytes.data() + run, bytes.size() - run);
 }
 
+// https://url.spec.whatwg.org/#percent-decode
 void append_percent_decoded(std::string& out, std::string_view input) {
   for (std::size_t i = 0; i < input.size(); ++i) {
     const char c = input[i];

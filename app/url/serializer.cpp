@@ -26,6 +26,7 @@ void Url::Parts::set_scheme(std::string_view s) {
   type = detail::scheme_type(scheme);
 }
 
+// https://url.spec.whatwg.org/#concept-url-serializer
 Url::Url(const Parts& parts) {
   const auto at = [this]() { return static_cast<std::uint32_t>(href_.size()); };
   std::size_t size = parts.scheme.size() + 1 + parts.path.size() + 2;

@@ -1,9 +1,12 @@
 // Runs web-platform-tests URL data against the URL library: files in the
 // urltestdata format (parse with base, compare every component) or the
 // toascii format (a host inside an https URL). Prints each failure and ends
-// with "N passed, M failed".
+// with "N passed, M failed". A malformed case counts as failed; it never stops
+// the run.
 
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -14,22 +17,33 @@
 #include <vector>
 
 #include "url/url.hpp"
+#include "usv_json.hpp"
 
 namespace {
 
 using nlohmann::json;
 using orvane::url::Url;
 
+// A string member; absent and null both mean "not given".
+std::optional<std::string> text(const json& c, const char* field) {
+  auto it = c.find(field);
+  if (it == c.end() || it->is_null()) return std::nullopt;
+  if (!it->is_string()) throw std::invalid_argument(std::string(field) + " is not a string");
+  return it->get<std::string>();
+}
+
+std::string input_of(const json& c) {
+  auto input = text(c, "input");
+  if (!input) throw std::invalid_argument("input is missing");
+  return *input;
+}
+
 // The differences between what the case expects and what the parser gave.
 std::vector<std::string> check_parse(const json& c) {
   std::vector<std::string> problems;
-  const std::string input = c.at("input");
-  std::optional<Url> url;
-  if (c.contains("base") && c["base"].is_string()) {
-    url = Url::parse(input, c["base"].get<std::string>());
-  } else {
-    url = Url::parse(input);
-  }
+  const std::string input = input_of(c);
+  const std::optional<std::string> base = text(c, "base");
+  const std::optional<Url> url = base ? Url::parse(input, *base) : Url::parse(input);
   if (c.value("failure", false)) {
     if (url) problems.push_back("parsed as " + url->href() + " but should fail");
     return problems;
@@ -39,9 +53,8 @@ std::vector<std::string> check_parse(const json& c) {
     return problems;
   }
   const auto expect = [&](const char* field, const std::string& actual) {
-    if (c.contains(field) && c[field].get<std::string>() != actual) {
-      problems.push_back(std::string(field) + " is \"" + actual + "\", expected \"" +
-                         c[field].get<std::string>() + "\"");
+    if (auto expected = text(c, field); expected && *expected != actual) {
+      problems.push_back(std::string(field) + " is \"" + actual + "\", expected \"" + *expected + "\"");
     }
   };
   expect("href", url->href());
@@ -60,13 +73,14 @@ std::vector<std::string> check_parse(const json& c) {
 
 std::vector<std::string> check_toascii(const json& c) {
   std::vector<std::string> problems;
-  const std::string input = c.at("input");
+  const std::string input = input_of(c);
   const std::optional<Url> url = Url::parse("https://" + input + "/x");
-  if (c["output"].is_null()) {
+  const std::optional<std::string> expected = text(c, "output");
+  if (!expected) {
     if (url) problems.push_back("gave host " + url->host() + " but should fail");
     return problems;
   }
-  const std::string output = c["output"];
+  const std::string& output = *expected;
   if (!url) {
     problems.push_back("failed to parse");
   } else if (url->host() != output || url->hostname() != output || url->pathname() != "/x" ||
@@ -109,19 +123,28 @@ int main(int argc, char** argv) {
   }
   long passed = 0, failed = 0, skipped = 0;
   for (int i = first; i < argc; ++i) {
-    std::ifstream file(argv[i]);
+    std::ifstream file(argv[i], std::ios::binary);
     json cases;
     try {
-      cases = json::parse(file);
-    } catch (const json::exception& e) {
+      if (!file) throw std::runtime_error("cannot read the file");
+      const std::string contents{std::istreambuf_iterator<char>(file), {}};
+      cases = json::parse(lone_surrogates_replaced(contents));
+      if (!cases.is_array()) throw std::runtime_error("not an array of cases");
+    } catch (const std::exception& e) {
       std::cerr << argv[i] << ": " << e.what() << "\n";
       return 2;
     }
     for (const json& c : cases) {
       if (!c.is_object()) continue;  // comments
       const bool toascii = c.contains("output") && !c.contains("href") && !c.contains("failure");
-      std::vector<std::string> problems = toascii ? check_toascii(c) : check_parse(c);
-      const bool listed = c["input"].is_string() && skip.count(c["input"].get<std::string>()) > 0;
+      std::vector<std::string> problems;
+      try {
+        problems = toascii ? check_toascii(c) : check_parse(c);
+      } catch (const std::exception& e) {
+        problems.push_back(std::string("malformed case: ") + e.what());
+      }
+      const auto input = c.find("input");
+      const bool listed = input != c.end() && input->is_string() && skip.count(input->get<std::string>()) > 0;
       if (listed && !problems.empty()) {
         ++skipped;
         continue;
@@ -134,8 +157,8 @@ int main(int argc, char** argv) {
       }
       ++failed;
       std::ostringstream line;
-      line << argv[i] << ": " << json(c["input"]).dump();
-      if (c.contains("base") && c["base"].is_string()) line << " (base " << json(c["base"]).dump() << ")";
+      line << argv[i] << ": " << c.value("input", json()).dump();
+      if (auto base = c.find("base"); base != c.end() && base->is_string()) line << " (base " << base->dump() << ")";
       for (const std::string& p : problems) line << "; " << p;
       std::cout << line.str() << "\n";
     }
