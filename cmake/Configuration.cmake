@@ -14,7 +14,7 @@ set(ORVANE_SIGNIN_EXACT_HOSTS "google.com;accounts.youtube.com;appleid.apple.com
 set(ORVANE_SIGNIN_DOMAIN_SUFFIX "google.com" CACHE STRING
   "Every host ending in '.' followed by this domain may stay in the window during a sign-in")
 set(ORVANE_SIGNIN_HOST_PREFIX "accounts.google." CACHE STRING
-  "Every host beginning with this text may stay in the window during a sign-in")
+  "Every host made of this text followed by exactly a public suffix (ICANN section of the Public Suffix List) may stay in the window during a sign-in")
 # The default key's secret half was never kept: a site owner sets their own
 # (see the README), and tests build with a key pair made at test time.
 set(ORVANE_UPDATE_PUBKEY

@@ -8,6 +8,7 @@
 #include "src/etat.hpp"
 #include "src/site.hpp"
 #include "systeme/ouvrir.hpp"
+#include "systeme/suffixe_public.hpp"
 #include "url/form.hpp"
 
 namespace orvane {
@@ -20,13 +21,25 @@ bool sous_domaine(std::string_view hote, std::string_view domaine) {
          hote[hote.size() - domaine.size() - 1] == '.';
 }
 
+}  // namespace
+
 bool hote_de_connexion(std::string_view hote) {
   namespace cfg = configuration;
-  return std::ranges::find(cfg::hotes_connexion_exacts, hote) != cfg::hotes_connexion_exacts.end() ||
-         sous_domaine(hote, cfg::suffixe_connexion) || hote.starts_with(cfg::prefixe_connexion);
+  if (std::ranges::find(cfg::hotes_connexion_exacts, hote) != cfg::hotes_connexion_exacts.end() ||
+      sous_domaine(hote, cfg::suffixe_connexion)) {
+    return true;
+  }
+  // The prefix names one provider's host under its top-level domains
+  // (accounts.google.fr, accounts.google.co.uk): what follows must be a public
+  // suffix itself, or anyone's domain (accounts.google.evil.example) would do.
+  if (!hote.starts_with(cfg::prefixe_connexion)) return false;
+  const std::string_view reste = hote.substr(cfg::prefixe_connexion.size());
+  // Empty labels ("..fr", "fr.") are no suffix, whatever the list says of them.
+  if (reste.empty() || reste.front() == '.' || reste.back() == '.' || reste.find("..") != reste.npos) {
+    return false;
+  }
+  return systeme::suffixe_public(reste);
 }
-
-}  // namespace
 
 bool demande_de_connexion(const url::Url& adresse) {
   if (adresse.scheme() != "https") return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "shell/shell.hpp"
 #include "url/url.hpp"
 
@@ -26,6 +28,11 @@ bool filtrer_navigation(const url::Url& adresse);
 // Never creates a window: site addresses load in the main window, others go
 // outside.
 shell::ReponseNouvelleFenetre nouvelle_fenetre(shell::Application& app, const url::Url& adresse);
+
+// The identity-provider hosts whose sign-in pages may stay in the window: the
+// exact hosts, the hosts under the suffix domain, and the prefix followed by
+// exactly a public suffix. The host is the URL parser's (lower case, ASCII).
+bool hote_de_connexion(std::string_view hote);
 
 // Whether a main-frame page may stay in the window: the site, the local pages,
 // and the sign-in pages of the identity providers.

@@ -113,6 +113,29 @@ TEST(ResteDansLaFenetre, SiteLocalEtConnexion) {
   for (const auto& [texte, reste] : cas) EXPECT_EQ(reste_dans_la_fenetre(u(texte)), reste) << texte;
 }
 
+// Google's accounts host under any top-level domain, and under nobody else's.
+TEST(ResteDansLaFenetre, HoteDeConnexionSousUnSuffixePublic) {
+  const std::pair<std::string, bool> cas[] = {
+      {"https://accounts.google.com/", true},
+      {"https://accounts.google.fr/signin", true},
+      {"https://accounts.google.co.uk/", true},
+      {"https://accounts.google.com.au/", true},
+      {"https://ACCOUNTS.Google.CO.UK/", true},
+      {"https://accounts.google.\u0440\u0444/", true},  // IDNA: xn--p1ai
+      {"https://accounts.google.evil.example/", false},
+      {"https://accounts.google.co.uk.evil.example/", false},
+      {"https://accounts.google.evil.fr/", false},
+      {"https://accounts.google.example/", false},    // no implicit rule for unknown names
+      {"https://accounts.google.github.io/", false},  // a private registry's suffix
+      {"https://accounts.google.fr./", false},
+      {"https://accounts.google./", false},
+      {"https://accounts.googlefr.com/", false},
+  };
+  for (const auto& [texte, reste] : cas) EXPECT_EQ(reste_dans_la_fenetre(u(texte)), reste) << texte;
+  EXPECT_FALSE(hote_de_connexion("accounts.google..fr"));
+  EXPECT_FALSE(hote_de_connexion("accounts.google.FR"));
+}
+
 class ChargementPage : public ::testing::Test {
  protected:
   ChargementPage() : etat(app.gerer(std::make_shared<Etat>())) {
