@@ -1,6 +1,7 @@
 #include "src/liens.hpp"
 
 #include <string>
+#include <string_view>
 
 #include "orvane/configuration.hpp"
 #include "src/site.hpp"
@@ -19,6 +20,11 @@ url::Url adresse_vers(const url::Url* cible) {
   return adresse;
 }
 
+std::string sans_barres_en_tete(std::string_view texte) {
+  const auto debut = texte.find_first_not_of('/');
+  return std::string(debut == std::string_view::npos ? std::string_view() : texte.substr(debut));
+}
+
 }  // namespace
 
 void aller(shell::Application& app, const url::Url* cible) {
@@ -34,10 +40,14 @@ std::optional<url::Url> page_du_lien(const url::Url& lien) {
   if (lien.scheme() != configuration::schema_liens) return std::nullopt;
   url::Url page = origine();
   // The host reads as the first path segment: orvane://compte/securite is /compte/securite.
-  std::string chemin = (lien.has_host() ? lien.hostname() : std::string()) + lien.pathname();
-  const auto debut = chemin.find_first_not_of('/');
-  chemin.erase(0, debut == std::string::npos ? chemin.size() : debut);
-  page.set_pathname("/" + chemin);
+  const std::string chemin = (lien.has_host() ? lien.hostname() : std::string()) + lien.pathname();
+  page.set_pathname("/" + sans_barres_en_tete(chemin));
+  // The site's path rules can still begin it with an empty segment: a
+  // backslash separates segments there and dot segments drop out
+  // (orvane:///\evil.example gives //evil.example). Such a path reads as
+  // another host wherever it is taken as a relative reference: leading empty
+  // segments go too.
+  if (page.pathname().starts_with("//")) page.set_pathname("/" + sans_barres_en_tete(page.pathname()));
   const std::optional<std::string> requete = lien.query();
   page.set_search(requete ? "?" + *requete : std::string());
   return page;

@@ -86,6 +86,13 @@ TEST(PageDuLien, HoteEtCheminDeviennentLeCheminDuSite) {
       {"orvane://x#fragment", "/x"},
       {"orvane://moi:secret@x:8080/y", "/x/y"},
       {"orvane://x/../y", "/x/y"},
+      // Backslashes separate segments in the site's path: no leading empty
+      // segment may survive, or the path would read as a host.
+      {"orvane:///\\evil.example", "/evil.example"},
+      {"orvane:/\\/evil.example/a?b", "/evil.example/a?b"},
+      {"orvane:///\\\\\\evil.example", "/evil.example"},
+      {"orvane:///\\", "/"},
+      {"orvane://a/\\b", "/a//b"},
   };
   for (const auto& [lien, chemin] : cas) {
     const auto page = page_du_lien(u(lien));
