@@ -122,5 +122,41 @@ TEST(MontrerLeFichier, DemandeAuGestionnaireDeFichiersPuisOuvreLeDossier) {
   EXPECT_EQ(ouvreur.adresses(), std::vector<std::string>{uri_dossier});
 }
 
+// A file manager that answers is enough: the file is shown by it alone, and
+// nothing is handed to the default handler afterwards.
+TEST(MontrerLeFichier, UnGestionnaireDeFichiersQuiRepondSuffit) {
+  if (!fs::exists("/usr/bin/dbus-daemon") || !fs::exists("/usr/bin/dbus-monitor")) {
+    GTEST_SKIP() << "dbus-daemon and dbus-monitor are needed";
+  }
+  test::XdgOpenEnregistreur ouvreur;
+  const fs::path fichier = ouvreur.dossier() / "mes telechargements" / "f\xff.txt";
+  fs::create_directory(fichier.parent_path());
+  std::ofstream(fichier) << "x";
+  BusPrive bus(ouvreur.dossier(), ouvreur.dossier() / "moniteur");
+  ASSERT_TRUE(bus.pret());
+  const fs::path recu = ouvreur.dossier() / "gestionnaire";
+  const pid_t gestionnaire = lancer({ORVANE_GESTIONNAIRE_FICHIERS_FACTICE, bus.adresse}, recu);
+  ASSERT_GT(gestionnaire, 0);
+  const bool pret = attendre_texte(recu, "pret\n");
+
+  const pid_t enfant = pret ? fork() : -1;
+  if (enfant == 0) {
+    setenv("DBUS_SESSION_BUS_ADDRESS", bus.adresse.c_str(), 1);
+    systeme::montrer_le_fichier(fichier);
+    _exit(0);
+  }
+  int statut = 0;
+  const bool fini = enfant > 0 && waitpid(enfant, &statut, 0) == enfant;
+  kill(gestionnaire, SIGTERM);
+  waitpid(gestionnaire, nullptr, 0);
+  ASSERT_TRUE(pret) << lire(recu);
+  ASSERT_TRUE(fini);
+  EXPECT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0);
+
+  const std::string uri = "file://" + fs::canonical(fichier.parent_path()).string() + "/f%FF.txt";
+  EXPECT_EQ(lire(recu), "pret\nShowItems " + std::string(uri).replace(uri.find(' '), 1, "%20") + "\n");
+  EXPECT_TRUE(ouvreur.appels().empty());
+}
+
 }  // namespace
 }  // namespace orvane
