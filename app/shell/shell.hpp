@@ -72,6 +72,9 @@ class Fenetre {
   virtual Resultat<> desminimiser() = 0;
   virtual Resultat<> montrer() = 0;
   virtual Resultat<> focaliser() = 0;
+  // A short notice over the page that goes away by itself; a newer one
+  // replaces it.
+  virtual Resultat<> annoncer(const std::string& texte) = 0;
 };
 
 struct ScriptInitial {
@@ -80,11 +83,13 @@ struct ScriptInitial {
 };
 
 struct TelechargementDemande {
+  std::uint64_t numero = 0;  // names the download in its end, unique for the application's life
   url::Url adresse;
   std::filesystem::path destination;  // proposed by the shell; the handler may change it
 };
 
 struct TelechargementTermine {
+  std::uint64_t numero = 0;
   url::Url adresse;
   std::optional<std::filesystem::path> chemin;  // as the shell reports it
   bool reussi = false;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -40,7 +42,8 @@ struct Etat {
   Protege<std::optional<systeme::Instant>> perte_du_focus;
   Protege<std::optional<url::Url>> derniere_page_du_site;
   Protege<std::optional<url::Url>> dernier_lien_dehors;
-  Protege<std::optional<std::filesystem::path>> destination_du_telechargement;
+  // The destination of each download under way, by its number.
+  Protege<std::map<std::uint64_t, std::filesystem::path>> destinations_des_telechargements;
   Protege<double> taille{1.0};
 };
 

@@ -10,9 +10,9 @@ namespace orvane {
 
 using Montrer = std::function<void(const std::filesystem::path&)>;
 
-// The download handler: every download is saved where the shell proposes;
-// when the last requested one ends well and its file is there, the file is
-// shown in its folder at its canonical path.
+// The download handler: every download is saved where the shell proposes and
+// announced in the window; when one ends well and its file is there, the file
+// is shown in its folder at its canonical path.
 shell::GestionnaireTelechargement gestionnaire_telechargement(shell::Application& app,
                                                               Montrer montrer = systeme::montrer_le_fichier);
 

@@ -25,6 +25,7 @@ shell::Resultat<> FenetreDouble::regler_zoom(double facteur) {
 shell::Resultat<> FenetreDouble::desminimiser() { return noter("desminimiser"); }
 shell::Resultat<> FenetreDouble::montrer() { return noter("montrer"); }
 shell::Resultat<> FenetreDouble::focaliser() { return noter("focaliser"); }
+shell::Resultat<> FenetreDouble::annoncer(const std::string& texte) { return noter("annoncer", texte); }
 
 ApplicationDouble::ApplicationDouble(config::Contexte contexte) : contexte_(std::move(contexte)) {}
 

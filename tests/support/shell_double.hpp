@@ -42,6 +42,7 @@ class FenetreDouble : public shell::Fenetre {
   shell::Resultat<> desminimiser() override;
   shell::Resultat<> montrer() override;
   shell::Resultat<> focaliser() override;
+  shell::Resultat<> annoncer(const std::string& texte) override;
 
   const shell::DescriptionFenetre& description() const { return description_; }
   // When set, every operation is recorded and then fails with this cause.

@@ -31,7 +31,7 @@ TEST(Demarrage, DescriptionKeepsTheServiceOrderAndTheInitialState) {
   EXPECT_FALSE(etat->perte_du_focus.verrouiller()->has_value());
   EXPECT_FALSE(etat->derniere_page_du_site.verrouiller()->has_value());
   EXPECT_FALSE(etat->dernier_lien_dehors.verrouiller()->has_value());
-  EXPECT_FALSE(etat->destination_du_telechargement.verrouiller()->has_value());
+  EXPECT_TRUE(etat->destinations_des_telechargements.verrouiller()->empty());
   EXPECT_EQ(*etat->taille.verrouiller(), 1.0);
 }
 

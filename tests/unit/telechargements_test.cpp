@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <vector>
 
 #include "src/etat.hpp"
+#include "unit/langue_imposee.hpp"
 #include "support/shell_double.hpp"
 #include "support/xdg_open_enregistreur.hpp"
 #include "systeme/gestionnaire_fichiers.hpp"
@@ -29,14 +31,22 @@ class Telechargements : public ::testing::Test {
   }
   ~Telechargements() override { fs::remove_all(dossier); }
 
-  bool demander(const fs::path& destination) {
-    shell::TelechargementDemande demande{.adresse = adresse, .destination = destination};
+  bool demander(const fs::path& destination, std::uint64_t numero = 1) {
+    shell::TelechargementDemande demande{.numero = numero, .adresse = adresse, .destination = destination};
     const bool permis = gestionnaire.demande(*fenetre, demande);
     EXPECT_EQ(demande.destination, destination);
     return permis;
   }
-  void terminer(bool reussi, std::optional<fs::path> chemin = std::nullopt) {
-    gestionnaire.termine(*fenetre, {.adresse = adresse, .chemin = std::move(chemin), .reussi = reussi});
+  void terminer(bool reussi, std::optional<fs::path> chemin = std::nullopt, std::uint64_t numero = 1) {
+    gestionnaire.termine(*fenetre,
+                         {.numero = numero, .adresse = adresse, .chemin = std::move(chemin), .reussi = reussi});
+  }
+  std::vector<std::string> annonces() const {
+    std::vector<std::string> textes;
+    for (const auto& operation : app.journal) {
+      if (operation.nom == "annoncer") textes.push_back(operation.argument);
+    }
+    return textes;
   }
   static void creer(const fs::path& fichier) { std::ofstream(fichier) << "contenu"; }
 
@@ -56,7 +66,7 @@ TEST_F(Telechargements, ReussiMontreLaDestinationDemandee) {
   // The path the shell reports at the end is not the one shown.
   terminer(true, dossier / "autre.pdf");
   EXPECT_EQ(montres, std::vector<fs::path>{dossier / "rapport.pdf"});
-  EXPECT_FALSE(etat.destination_du_telechargement.verrouiller()->has_value());
+  EXPECT_TRUE(etat.destinations_des_telechargements.verrouiller()->empty());
 }
 
 TEST_F(Telechargements, EchecOuFichierDisparuNeMontreRien) {
@@ -67,7 +77,7 @@ TEST_F(Telechargements, EchecOuFichierDisparuNeMontreRien) {
   EXPECT_TRUE(demander(dossier / "b.pdf"));
   terminer(true);  // never written, or moved away
   EXPECT_TRUE(montres.empty());
-  EXPECT_FALSE(etat.destination_du_telechargement.verrouiller()->has_value());
+  EXPECT_TRUE(etat.destinations_des_telechargements.verrouiller()->empty());
 }
 
 TEST_F(Telechargements, LienSymboliqueMontreLeCheminCanonique) {
@@ -79,20 +89,49 @@ TEST_F(Telechargements, LienSymboliqueMontreLeCheminCanonique) {
   EXPECT_EQ(montres, std::vector<fs::path>{dossier / "reel" / "f.zip"});
 }
 
+// Each download keeps its own destination, whatever order they end in.
 TEST_F(Telechargements, DeuxTelechargementsQuiSeChevauchent) {
-  EXPECT_TRUE(demander(dossier / "premier.bin"));
-  EXPECT_TRUE(demander(dossier / "second.bin"));
+  EXPECT_TRUE(demander(dossier / "premier.bin", 1));
+  EXPECT_TRUE(demander(dossier / "second.bin", 2));
   creer(dossier / "premier.bin");
-  terminer(true);  // the first to finish takes the last destination, not there yet
+  terminer(true, std::nullopt, 1);
+  EXPECT_EQ(montres, std::vector<fs::path>{dossier / "premier.bin"});
   creer(dossier / "second.bin");
-  terminer(true);
-  EXPECT_TRUE(montres.empty());
+  terminer(true, std::nullopt, 2);
+  EXPECT_EQ(montres, (std::vector<fs::path>{dossier / "premier.bin", dossier / "second.bin"}));
 
-  EXPECT_TRUE(demander(dossier / "premier.bin"));
-  EXPECT_TRUE(demander(dossier / "second.bin"));
-  terminer(true);
-  terminer(true);
+  montres.clear();
+  EXPECT_TRUE(demander(dossier / "premier.bin", 3));
+  EXPECT_TRUE(demander(dossier / "second.bin", 4));
+  terminer(true, std::nullopt, 4);
+  terminer(false, std::nullopt, 3);
+  terminer(true, std::nullopt, 3);  // already ended: nothing recorded any more
   EXPECT_EQ(montres, std::vector<fs::path>{dossier / "second.bin"});
+  EXPECT_TRUE(etat.destinations_des_telechargements.verrouiller()->empty());
+}
+
+// The member sees in the window that a download started, where it went, or
+// that it failed, in the interface language.
+TEST_F(Telechargements, AnnonceDebutFinEtEchec) {
+  const fs::path sous_dossier = dossier / "Mes téléchargements";
+  fs::create_directory(sous_dossier);
+  {
+    test::LangueImposee langue("fr_FR");
+    EXPECT_TRUE(demander(sous_dossier / "rapport.pdf", 1));
+    creer(sous_dossier / "rapport.pdf");
+    terminer(true, std::nullopt, 1);
+  }
+  {
+    test::LangueImposee langue("en_GB");
+    EXPECT_TRUE(demander(sous_dossier / "{dossier} \xff.zip", 2));
+    terminer(false, std::nullopt, 2);
+  }
+  EXPECT_EQ(annonces(), (std::vector<std::string>{
+                            "Téléchargement de «\u00a0rapport.pdf\u00a0» dans Mes téléchargements…",
+                            "«\u00a0rapport.pdf\u00a0» est enregistré dans Mes téléchargements",
+                            "Downloading “{dossier} \uFFFD.zip” to Mes téléchargements…",
+                            "Download of “{dossier} \uFFFD.zip” failed",
+                        }));
 }
 
 // Without a session bus no file manager answers: the folder is opened with the

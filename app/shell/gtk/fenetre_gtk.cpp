@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "shell/gtk/application_gtk.hpp"
+#include "shell/gtk/avis.hpp"
 #include "shell/gtk/crochets_vue.hpp"
 #include "shell/gtk/moteur.hpp"
 #include "shell/gtk/rendu.hpp"
@@ -88,11 +89,13 @@ Resultat<std::unique_ptr<FenetreGtk>> FenetreGtk::creer(ApplicationGtk& applicat
   gtk_widget_set_hexpand(vue, TRUE);
   gtk_widget_set_vexpand(vue, TRUE);
   GtkWidget* boite = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-  gtk_box_append(GTK_BOX(boite), vue);
+  GtkWidget* support_avis = nouveau_support_avis(vue);
+  gtk_box_append(GTK_BOX(boite), support_avis);
   gtk_window_set_child(GTK_WINDOW(fenetre), boite);
 
   moi->fenetre_ = GTK_WINDOW(fenetre);
   moi->boite_ = boite;
+  moi->support_avis_ = support_avis;
   // Ours until the window goes: the window drops its child before it says so.
   moi->vue_ = WEBKIT_WEB_VIEW(g_object_ref(vue));
   g_object_set_data(G_OBJECT(fenetre), cle_fenetre, moi.get());
@@ -132,6 +135,7 @@ void FenetreGtk::detacher() {
   fenetre_ = nullptr;
   boite_ = nullptr;
   barre_ = nullptr;
+  support_avis_ = nullptr;
   vue_ = nullptr;
 }
 
@@ -182,6 +186,12 @@ Resultat<> FenetreGtk::montrer() {
 Resultat<> FenetreGtk::focaliser() {
   if (auto r = utilisable(); !r) return r;
   gtk_window_present(fenetre_);
+  return {};
+}
+
+Resultat<> FenetreGtk::annoncer(const std::string& texte) {
+  if (auto r = utilisable(); !r) return r;
+  afficher_avis(support_avis_, texte);
   return {};
 }
 

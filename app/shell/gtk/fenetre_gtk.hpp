@@ -32,6 +32,7 @@ class FenetreGtk final : public Fenetre {
   Resultat<> desminimiser() override;
   Resultat<> montrer() override;
   Resultat<> focaliser() override;
+  Resultat<> annoncer(const std::string& texte) override;
 
   const DescriptionFenetre& description() const { return description_; }
   GtkWindow* fenetre() const { return fenetre_; }
@@ -51,6 +52,7 @@ class FenetreGtk final : public Fenetre {
   GtkWindow* fenetre_ = nullptr;
   GtkWidget* boite_ = nullptr;  // the menu bar, then the web view
   GtkWidget* barre_ = nullptr;
+  GtkWidget* support_avis_ = nullptr;  // the web view and the notices over it
   WebKitWebView* vue_ = nullptr;
 };
 

@@ -1,19 +1,66 @@
 #include "shell/gtk/telechargements.hpp"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <filesystem>
+#include <set>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "shell/gtk/fenetre_gtk.hpp"
+#include "shell/nom_de_fichier.hpp"
 
 namespace orvane::shell::gtk {
 
 namespace {
 
+// The destinations of the downloads under way: a second download of the same
+// name gets a numbered one even before the first has created its file.
+std::set<std::filesystem::path>& destinations_en_cours() {
+  // Never destroyed: a download may let its record go after the program's end.
+  static auto* destinations = new std::set<std::filesystem::path>;
+  return *destinations;
+}
+
 // What a download carries between its signals.
 struct Suivi {
+  std::uint64_t numero = 0;
   std::optional<url::Url> adresse;  // set once the handler has been asked
+  std::filesystem::path destination;
   bool echoue = false;
+
+  void liberer_destination() {
+    if (!destination.empty()) destinations_en_cours().erase(destination);
+    destination.clear();
+  }
+  ~Suivi() { liberer_destination(); }
 };
+
+// The longest file name the folder's file system takes, in bytes.
+std::size_t longueur_maximale(const std::filesystem::path& dossier) {
+  for (std::filesystem::path p = dossier; !p.empty(); p = p.parent_path()) {
+    errno = 0;
+    if (const long limite = pathconf(p.c_str(), _PC_NAME_MAX); limite > 0) return static_cast<std::size_t>(limite);
+    // A folder still to be created: ask the nearest one that exists.
+    if (errno != ENOENT || p == p.parent_path()) break;
+  }
+  return NAME_MAX;
+}
+
+// A free destination in the folder for the suggested name.
+std::filesystem::path destination_libre(const std::filesystem::path& dossier, std::string_view nom_suggere) {
+  const auto pris = [&](const std::string& nom) {
+    const std::filesystem::path candidat = dossier / nom;
+    std::error_code erreur;
+    return destinations_en_cours().contains(candidat) ||
+           std::filesystem::exists(std::filesystem::symlink_status(candidat, erreur));
+  };
+  return dossier / nom_de_telechargement(nom_suggere, longueur_maximale(dossier), pris);
+}
 
 std::filesystem::path dossier_des_telechargements() {
   if (const gchar* dossier = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD)) return dossier;
@@ -35,12 +82,14 @@ gboolean decider_destination(WebKitDownload* telechargement, gchar* nom_suggere,
     return TRUE;
   }
   TelechargementDemande demande{
-      *adresse, destination_libre(dossier_des_telechargements(), nom_suggere ? nom_suggere : "")};
+      suivi->numero, *adresse, destination_libre(dossier_des_telechargements(), nom_suggere ? nom_suggere : "")};
   suivi->adresse = *adresse;
   if (!fenetre->description().telechargement.demande(*fenetre, demande) || demande.destination.empty()) {
     webkit_download_cancel(telechargement);
     return TRUE;
   }
+  suivi->destination = demande.destination;
+  destinations_en_cours().insert(demande.destination);
   std::error_code ignore;
   std::filesystem::create_directories(demande.destination.parent_path(), ignore);
   webkit_download_set_destination(telechargement, demande.destination.c_str());
@@ -55,15 +104,18 @@ void echec(WebKitDownload*, GError*, gpointer donnees) {
 // without having failed.
 void fin(WebKitDownload* telechargement, gpointer donnees) {
   auto* suivi = static_cast<Suivi*>(donnees);
+  suivi->liberer_destination();
   FenetreGtk* fenetre = fenetre_de(telechargement);
   if (!suivi->adresse || fenetre == nullptr || !fenetre->description().telechargement.termine) return;
-  TelechargementTermine termine{*suivi->adresse, std::nullopt, !suivi->echoue};
+  TelechargementTermine termine{suivi->numero, *suivi->adresse, std::nullopt, !suivi->echoue};
   if (const gchar* chemin = webkit_download_get_destination(telechargement)) termine.chemin = chemin;
   fenetre->description().telechargement.termine(*fenetre, termine);
 }
 
 void commence(WebKitNetworkSession*, WebKitDownload* telechargement, gpointer) {
+  static std::uint64_t dernier_numero = 0;
   auto* suivi = new Suivi{};
+  suivi->numero = ++dernier_numero;
   g_object_set_data_full(G_OBJECT(telechargement), "orvane-suivi", suivi,
                          [](gpointer s) { delete static_cast<Suivi*>(s); });
   g_signal_connect(telechargement, "decide-destination", G_CALLBACK(decider_destination), suivi);
@@ -75,25 +127,6 @@ void commence(WebKitNetworkSession*, WebKitDownload* telechargement, gpointer) {
 
 void suivre_telechargements(WebKitNetworkSession* session) {
   g_signal_connect(session, "download-started", G_CALLBACK(commence), nullptr);
-}
-
-std::filesystem::path destination_libre(const std::filesystem::path& dossier, std::string_view nom_suggere) {
-  // The name comes from the server: keep no directory part of it.
-  std::string nom(nom_suggere);
-  if (auto barre = nom.find_last_of('/'); barre != std::string::npos) nom.erase(0, barre + 1);
-  if (nom.empty() || nom == "." || nom == "..") nom = "telechargement";
-  const std::filesystem::path candidat = dossier / nom;
-  std::error_code erreur;
-  if (!std::filesystem::exists(std::filesystem::symlink_status(candidat, erreur))) return candidat;
-
-  // "archive.tar.gz" becomes "archive (1).tar.gz"; a leading dot is no extension.
-  auto point = nom.find('.', 1);
-  std::string base = point == std::string::npos ? nom : nom.substr(0, point);
-  std::string extension = point == std::string::npos ? "" : nom.substr(point);
-  for (int n = 1;; ++n) {
-    std::filesystem::path suivant = dossier / (base + " (" + std::to_string(n) + ")" + extension);
-    if (!std::filesystem::exists(std::filesystem::symlink_status(suivant, erreur))) return suivant;
-  }
 }
 
 }  // namespace orvane::shell::gtk
