@@ -59,7 +59,13 @@ std::filesystem::path destination_libre(const std::filesystem::path& dossier, st
     return destinations_en_cours().contains(candidat) ||
            std::filesystem::exists(std::filesystem::symlink_status(candidat, erreur));
   };
-  return dossier / nom_de_telechargement(nom_suggere, longueur_maximale(dossier), pris);
+  // The engine writes the file under its name followed by this suffix until
+  // the download ends: the name leaves room for it.
+  constexpr std::string_view suffixe_provisoire = ".wkdownload";
+  const std::size_t limite = longueur_maximale(dossier);
+  return dossier / nom_de_telechargement(
+                       nom_suggere, limite > 2 * suffixe_provisoire.size() ? limite - suffixe_provisoire.size() : limite,
+                       pris);
 }
 
 std::filesystem::path dossier_des_telechargements() {
