@@ -20,11 +20,18 @@ for all, as on a user's machine. With --vue-nue, the engine alone (a window
 whose only content is a web view loading the site's root,
 bench/vue_nue_outil.cpp) runs in the same turns: what WebKitGTK itself costs
 before any work of the program's; its first request is the root page, as
-Chromium's.
+Chromium's. With --vue-nue, the engine alone also runs through a copy of the
+start page, its files served under a private scheme as the program serves
+them (with `vers` set to the site's root, so that the welcome page is
+skipped): the floor of what the start page itself costs
+(its small local page and its check's round trip) without any of the
+program's work; its first request is the check. With --programme-b, a second build of the program (a change to
+compare, A/B) runs in the same turns too, before or after the first in
+alternate turns, with a profile of its own made the same way.
 Prints a table of medians over --tours runs.
 
 Usage: demarrage.py --programme build/e2e-app/app/orvane [--tours 10] [--port 44321]
-                    [--vue-nue build/bench/orvane-bench-vue-nue]
+                    [--vue-nue build/bench/orvane-bench-vue-nue] [--programme-b OTHER]
 """
 import argparse
 import os
@@ -33,13 +40,15 @@ import statistics
 import subprocess
 import sys
 import time
+import urllib.parse
 
 ICI = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(ICI, "..", "tests", "support"))
 import bureau_de_test as bt  # noqa: E402
 
 
-NOMS = {"vue nue": "engine alone", "chromium": "Chromium --app"}
+NOMS = {"orvane b": "Orvane B", "vue nue": "engine alone", "vue nue depart": "engine alone + start page",
+        "chromium": "Chromium --app"}
 
 
 def descendants(racine):
@@ -102,6 +111,20 @@ def mesurer(bureau, site, commande, ca, premiere_requete, env=()):
         time.sleep(0.5)
 
 
+def page_de_depart(dossier, origine):
+    """The start page's files in a folder, with the site origin written in as
+    the build does; the folder, and the page's address in the engine-alone
+    tool with `vers` set to the site's root."""
+    cible = os.path.join(dossier, "page-de-depart")
+    os.makedirs(cible, exist_ok=True)
+    for nom in ("index.html", "depart.css", "depart.js", "symbole.svg"):
+        with open(os.path.join(ICI, "..", "src", nom), encoding="utf-8") as f:
+            texte = f.read()
+        with open(os.path.join(cible, nom), "w", encoding="utf-8") as f:
+            f.write(texte.replace("__ORIGINE_DU_SITE__", origine))
+    return cible, "vue-nue://localhost/index.html?vers=" + urllib.parse.quote(origine + "/", safe="")
+
+
 def spki(ca):
     cle = subprocess.run(["openssl", "x509", "-in", ca["cert"], "-pubkey", "-noout"], capture_output=True,
                          check=True).stdout
@@ -135,31 +158,47 @@ def main():
     p.add_argument("--sans-chromium", action="store_true")
     p.add_argument("--vue-nue", help="the engine-alone tool, run in the same turns")
     p.add_argument("--env", action="append", default=[], help="NAME=value for the program's runs (to compare)")
+    p.add_argument("--programme-b", help="another build of the program, run in the same turns (A/B)")
     args = p.parse_args()
     dossier = bt.dossier_temporaire("orvane-bench-")
     ca = bt.faire_ca(dossier)
     site = bt.Site(dossier, args.port, ca)
     site.demarrer()
-    resultats = {"orvane": [], "vue nue": [], "chromium": []}
+    resultats = {"orvane": [], "orvane b": [], "vue nue": [], "vue nue depart": [], "chromium": []}
+    programmes = {"orvane": args.programme}
+    if args.programme_b:
+        programmes["orvane b"] = args.programme_b
     try:
         with bt.Bureau(dossier) as bureau:
-            donnees = profil_accueil_vu(bureau, site, args.programme, ca)
-            modele = os.path.join(dossier, "modele-donnees")
-            shutil.copytree(donnees, modele)
-            origine = f"https://localhost:{args.port}/"
-            for tour in range(args.tours):
-                # A fresh profile per run, with the welcome already seen.
-                # The desktop's own caches (fonts, shaders) stay warm, as on a
-                # user's machine; the program's data and cache start afresh.
+            modeles = {}
+            for nom, programme in programmes.items():
                 shutil.rmtree(bureau.env["XDG_DATA_HOME"], ignore_errors=True)
-                shutil.rmtree(os.path.join(bureau.env["XDG_CACHE_HOME"], "com.orvane.mac"), ignore_errors=True)
-                shutil.copytree(modele, bureau.env["XDG_DATA_HOME"])
-                resultats["orvane"].append(mesurer(bureau, site, [args.programme], ca, "/icon.svg", args.env))
+                modeles[nom] = os.path.join(dossier, f"modele-donnees-{len(modeles)}")
+                shutil.copytree(profil_accueil_vu(bureau, site, programme, ca), modeles[nom])
+            origine = f"https://localhost:{args.port}/"
+            depart = page_de_depart(dossier, origine.rstrip("/"))
+            for tour in range(args.tours):
+                # A/B in alternate order, so that neither always runs first.
+                ordre = list(programmes) if tour % 2 == 0 else list(reversed(programmes))
+                for nom in ordre:
+                    # A fresh profile per run, with the welcome already seen.
+                    # The desktop's own caches (fonts, shaders) stay warm, as
+                    # on a user's machine; the program's data and cache start
+                    # afresh.
+                    shutil.rmtree(bureau.env["XDG_DATA_HOME"], ignore_errors=True)
+                    shutil.rmtree(os.path.join(bureau.env["XDG_CACHE_HOME"], "com.orvane.mac"), ignore_errors=True)
+                    shutil.copytree(modeles[nom], bureau.env["XDG_DATA_HOME"])
+                    resultats[nom].append(mesurer(bureau, site, [programmes[nom]], ca, "/icon.svg", args.env))
                 if args.vue_nue:
                     for base in ("XDG_DATA_HOME", "XDG_CACHE_HOME"):
                         shutil.rmtree(os.path.join(bureau.env[base], os.path.basename(args.vue_nue)),
                                       ignore_errors=True)
                     resultats["vue nue"].append(mesurer(bureau, site, [args.vue_nue, origine], ca, "/"))
+                    for base in ("XDG_DATA_HOME", "XDG_CACHE_HOME"):
+                        shutil.rmtree(os.path.join(bureau.env[base], os.path.basename(args.vue_nue)),
+                                      ignore_errors=True)
+                    resultats["vue nue depart"].append(
+                        mesurer(bureau, site, [args.vue_nue, depart[1], depart[0]], ca, "/icon.svg"))
                 if not args.sans_chromium:
                     profil = os.path.join(dossier, f"chromium-{tour}")
                     commande = [args.chromium, "--no-sandbox", "--no-first-run", "--disable-background-networking",
@@ -179,17 +218,33 @@ def main():
                 ("pic_total", "Σ peak RSS, all processes (MiB)", "{:.0f}"),
                 ("pss", "Σ PSS 3 s after load (MiB)", "{:.0f}"),
                 ("processus", "processes", "{:.0f}")]
+    presents = [nom for nom in resultats if resultats[nom]]
+    # Each build of the program against each other column, B against A last.
+    paires = [(o, n) for o in ("orvane", "orvane b") for n in ("vue nue", "vue nue depart", "chromium")
+              if resultats[o] and resultats[n]]
+    if resultats["vue nue depart"]:
+        # The floor a start page sets, whatever the program around it.
+        paires.append(("vue nue depart", "vue nue"))
+    if resultats["orvane b"]:
+        paires.append(("orvane b", "orvane"))
+    noms = {"orvane": "Orvane", **NOMS}
     print(f"median of {args.tours} runs")
-    autres = [nom for nom in ("vue nue", "chromium") if resultats[nom]]
-    print("| measure | Orvane |" + "".join(f" {NOMS[n]} |" for n in autres)
-          + "".join(f" Orvane / {NOMS[n]} |" for n in autres))
-    print("|---|---|" + "---|" * (2 * len(autres)))
+    print("| measure |" + "".join(f" {noms[n]} |" for n in presents)
+          + "".join(f" {noms[a]} / {noms[b]} |" for a, b in paires))
+    print("|---|" + "---|" * (len(presents) + len(paires)))
     for cle, nom, fmt in colonnes:
-        medianes = {n: statistics.median(r[cle] for r in resultats[n]) for n in ["orvane", *autres]}
-        o = medianes["orvane"]
-        print(f"| {nom} | {fmt.format(o)} |" + "".join(f" {fmt.format(medianes[n])} |" for n in autres)
-              + "".join(f" {o / medianes[n]:.2f} |" for n in autres))
-
+        medianes = {n: statistics.median(r[cle] for r in resultats[n]) for n in presents}
+        print(f"| {nom} |" + "".join(f" {fmt.format(medianes[n])} |" for n in presents)
+              + "".join(f" {medianes[a] / medianes[b]:.2f} |" for a, b in paires))
+    # On a busy machine the turns differ more than the programs within one
+    # turn: the median of the ratios taken turn by turn is steadier.
+    print(f"\nmedian of the {args.tours} ratios taken within each turn")
+    print("| measure |" + "".join(f" {noms[a]} / {noms[b]} |" for a, b in paires))
+    print("|---|" + "---|" * len(paires))
+    for cle, nom, _ in colonnes[:2] + colonnes[4:5]:
+        print(f"| {nom} |" + "".join(
+            f" {statistics.median(x[cle] / y[cle] for x, y in zip(resultats[a], resultats[b])):.2f} |"
+            for a, b in paires))
 
 if __name__ == "__main__":
     main()
