@@ -20,9 +20,14 @@ set(ORVANE_SIGNIN_HOST_PREFIX "accounts.google." CACHE STRING
 set(ORVANE_UPDATE_PUBKEY
   "dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXkgOUREM0Y2RDI1QUI4NEY2NwpSV1JuVDdoYTB2YlRuUW9GZVpORlJDRWdDQ290NVNaVDRGZ1dGVGc5czBwTWV5bkR0WHBoYVdwcwo="
   CACHE STRING "minisign public key that verifies updates: Base64 of the whole public-key file (both lines)")
+set(ORVANE_UPDATE_MAX_ARCHIVE 536870912 CACHE STRING
+  "Largest update archive, in bytes, that is downloaded and installed")
 
 # Fail the configure step when the origin cannot be what the program needs.
 if(NOT ORVANE_SITE_ORIGIN MATCHES "^https://[A-Za-z0-9.-]+(:[0-9]+)?$")
   message(FATAL_ERROR
     "ORVANE_SITE_ORIGIN must be https://host or https://host:port with no path, got '${ORVANE_SITE_ORIGIN}'")
+endif()
+if(NOT ORVANE_UPDATE_MAX_ARCHIVE MATCHES "^[1-9][0-9]*$")
+  message(FATAL_ERROR "ORVANE_UPDATE_MAX_ARCHIVE must be a number of bytes, got '${ORVANE_UPDATE_MAX_ARCHIVE}'")
 endif()

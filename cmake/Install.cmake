@@ -1,6 +1,7 @@
-# Installed layout: the bundle (the directory holding the executable, which an
-# update replaces as a whole) under lib/orvane, a launcher link in bin, the
-# desktop entry that registers orvane:// addresses, and the icons.
+# Installed layout: the bundle (the directory holding the executable and the
+# root helper of updates, which an update replaces as a whole) under
+# lib/orvane, a launcher link in bin, the desktop entry that registers
+# orvane:// addresses, the polkit action of the helper, and the icons.
 include(GNUInstallDirs)
 
 set(ORVANE_BUNDLE_DIR "${CMAKE_INSTALL_LIBDIR}/orvane")
@@ -8,7 +9,7 @@ set(ORVANE_IDENTIFIER "com.orvane.mac")
 set(ORVANE_DESCRIPTION "Orvane pour ordinateur")
 set(ORVANE_DEEP_LINK_SCHEME "orvane")
 
-install(TARGETS orvane orvane-echanger RUNTIME DESTINATION ${ORVANE_BUNDLE_DIR})
+install(TARGETS orvane orvane-installer-racine RUNTIME DESTINATION ${ORVANE_BUNDLE_DIR})
 
 # The desktop entry names the executable by its final path, known only at
 # install time (cmake --install --prefix may differ from the configured one).
@@ -21,6 +22,21 @@ install(CODE "
   configure_file(\"${PROJECT_BINARY_DIR}/packaging/${ORVANE_IDENTIFIER}.desktop.in\" \"\${entree}\" @ONLY)
   message(STATUS \"Installing: \${entree}\")
   list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${entree}\")
+")
+
+# The polkit action names the helper by its final path too.
+set(ORVANE_POLKIT_ACTION "${ORVANE_IDENTIFIER}.installer-mise-a-jour")
+set(ORVANE_INSTALLED_BUNDLE "@ORVANE_INSTALLED_BUNDLE@")
+set(ORVANE_INSTALLED_HELPER "@ORVANE_INSTALLED_HELPER@")
+configure_file(${PROJECT_SOURCE_DIR}/packaging/linux/com.orvane.mac.installer-mise-a-jour.policy.in
+  ${PROJECT_BINARY_DIR}/packaging/${ORVANE_POLKIT_ACTION}.policy.in @ONLY)
+install(CODE "
+  set(ORVANE_INSTALLED_BUNDLE \"\${CMAKE_INSTALL_PREFIX}/${ORVANE_BUNDLE_DIR}\")
+  set(ORVANE_INSTALLED_HELPER \"\${ORVANE_INSTALLED_BUNDLE}/orvane-installer-racine\")
+  set(action \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/polkit-1/actions/${ORVANE_POLKIT_ACTION}.policy\")
+  configure_file(\"${PROJECT_BINARY_DIR}/packaging/${ORVANE_POLKIT_ACTION}.policy.in\" \"\${action}\" @ONLY)
+  message(STATUS \"Installing: \${action}\")
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${action}\")
 ")
 
 foreach(taille 32x32 128x128 256x256)

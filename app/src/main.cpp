@@ -6,9 +6,11 @@
 #include "src/actifs.hpp"
 #include "src/demarrage.hpp"
 #include "src/update/service.hpp"
+#include "src/version.hpp"
 
 int main(int argc, char** argv) {
   using namespace orvane;
+  if (version_demandee(argc, argv)) return afficher_version();
   shell::DescriptionApplication description = decrire_application(
       {shell::service_dialogues(), shell::service_liens_profonds(), maj::service_mise_a_jour()});
   config::Contexte contexte = construire_contexte_sur_grande_pile();

@@ -18,7 +18,7 @@ foreach(version ${NOUVELLE} ${ANCIENNE})
     -DORVANE_SITE_ORIGIN=${ORIGINE} -DORVANE_VERSION=${version} -DORVANE_UPDATE_PUBKEY=${cle_publique}
     -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=OFF
     COMMAND_ERROR_IS_FATAL ANY)
-  execute_process(COMMAND ${CMAKE_COMMAND} --build ${ARBRE} --target orvane orvane-echanger
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${ARBRE} --target orvane orvane-installer-racine
     COMMAND_ERROR_IS_FATAL ANY)
   file(REMOVE_RECURSE ${ARBRE}/installe-${version})
   execute_process(COMMAND ${CMAKE_COMMAND} --install ${ARBRE} --prefix ${ARBRE}/installe-${version}

@@ -129,7 +129,7 @@ def cas_mettre_a_jour(e):
     bt.attendre(lambda: os.path.exists(executable) and os.stat(executable).st_ino != avant
                 and executable_de(programme.pid) == os.stat(executable).st_ino, 60, "relance dans la nouvelle version")
     nouveau = bundle(os.path.join(e.args.arbre, f"installe-{e.args.nouvelle}"))
-    for nom in ("orvane", "orvane-echanger"):
+    for nom in ("orvane", "orvane-installer-racine"):
         if not filecmp.cmp(os.path.join(os.path.dirname(executable), nom), os.path.join(nouveau, nom), shallow=False):
             raise bt.Echec(f"{nom} installé n'est pas celui de la nouvelle version")
     restes = sorted(set(os.listdir(os.path.dirname(os.path.dirname(executable)))) - {"orvane"})

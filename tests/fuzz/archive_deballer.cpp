@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     fs::path chemin;
   } sandbox;
   const fs::path& bac = sandbox.chemin;
-  orvane::maj::EffetsSysteme effets([](std::function<void()> travail) { travail(); });
+  orvane::maj::EffetsSysteme effets;
   const std::span<const std::uint8_t> brut(donnees, taille);
   for (const auto& archive : {std::vector<unsigned char>(brut.begin(), brut.end()), gzip(brut)}) {
     const fs::path destination = bac / "staging";

@@ -19,7 +19,10 @@ echec() { echo "FAIL: $*" >&2; exit 1; }
 "$source_dir/scripts/installer" --prefix "$prefix" --build "$build_dir" >/dev/null
 
 [[ -x $prefix/lib/orvane/orvane ]] || echec "bundle executable missing"
-[[ -x $prefix/lib/orvane/orvane-echanger ]] || echec "swap helper missing beside the executable"
+[[ -x $prefix/lib/orvane/orvane-installer-racine ]] || echec "update helper missing beside the executable"
+politique=$prefix/share/polkit-1/actions/com.orvane.mac.installer-mise-a-jour.policy
+xmllint --noout "$politique" || echec "polkit action does not parse"
+grep -q ">$prefix/lib/orvane/orvane-installer-racine</annotate>" "$politique" || echec "polkit action does not name the helper"
 [[ $(readlink -f "$prefix/bin/orvane") == "$prefix/lib/orvane/orvane" ]] || echec "bin/orvane does not lead to the bundle"
 entree=$prefix/share/applications/com.orvane.mac.desktop
 desktop-file-validate "$entree" || echec "desktop entry does not validate"

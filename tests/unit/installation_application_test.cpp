@@ -2,7 +2,6 @@
 
 #include "installation_outils.hpp"
 #include "src/update/installation.hpp"
-#include "support/shell_double.hpp"
 
 namespace orvane::test {
 namespace {
@@ -10,14 +9,28 @@ namespace {
 class InstallationApplication : public Bac {};
 
 // The entry point the update flow calls works on the real system, and a
-// bundle the user may write to never reaches the main thread.
-TEST_F(InstallationApplication, SwapsWithoutTheMainThread) {
+// bundle the user may write to needs no helper.
+TEST_F(InstallationApplication, SwapsWithoutTheHelper) {
   const auto archive = archive_tar(nouvelle_version());
   const char* avant = std::getenv("TMPDIR");
   const std::string ancien = avant != nullptr ? avant : "";
   setenv("TMPDIR", temporaire.c_str(), 1);
-  ApplicationDouble app;
-  auto resultat = maj::installer(paquet, archive, app);
+  fs::remove(paquet / maj::programme_racine);
+  maj::MiseAJour mise_a_jour{.version_actuelle = "0.3.3",
+                             .version = "0.4.0",
+                             .date = {},
+                             .notes = {},
+                             .plateforme = "linux-x86_64-app",
+                             .adresse = *url::Url::parse("https://example.org/"),
+                             .signature = "not checked here",
+                             .manifeste = {},
+                             .agent = {},
+                             .entetes = {},
+                             .transport = {},
+                             .version_signee_exigee = false,
+                             .cle_publique = {},
+                             .paquet = paquet};
+  auto resultat = maj::installer(mise_a_jour, archive);
   if (avant != nullptr) {
     setenv("TMPDIR", ancien.c_str(), 1);
   } else {
@@ -26,7 +39,6 @@ TEST_F(InstallationApplication, SwapsWithoutTheMainThread) {
   ASSERT_TRUE(resultat) << resultat.erreur().message;
   EXPECT_EQ(version_en_place(), "new");
   EXPECT_TRUE(fs::is_empty(temporaire));
-  for (const auto& operation : app.journal) EXPECT_NE(operation.nom, "sur_fil_principal");
 }
 
 }  // namespace

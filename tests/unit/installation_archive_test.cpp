@@ -8,7 +8,14 @@ namespace {
 
 using maj::GenreErreur;
 
-class Archive : public Bac {};
+// Most archives here hold no program: its answer is taken as given.
+class Archive : public Bac {
+ protected:
+  void SetUp() override {
+    Bac::SetUp();
+    effets->reponse_imposee = "Orvane 0.4.0\n";
+  }
+};
 
 TEST_F(Archive, GnuTarInstallsUnderTheBundleName) {
   const fs::path source = nouvelle_version("Other-name");
@@ -20,7 +27,7 @@ TEST_F(Archive, GnuTarInstallsUnderTheBundleName) {
   ASSERT_EQ(executer("touch -d @1234567890 " + mot(source / "orvane")), 0);
 
   const auto archive = archive_tar(source);
-  ASSERT_TRUE(maj::installer(paquet, archive, *effets));
+  ASSERT_TRUE(maj::installer(paquet, {archive}, *effets));
 
   EXPECT_EQ(instantane(paquet), instantane(source));
   EXPECT_EQ(lire(paquet / std::string(60, 'd') / std::string(60, 'e') / "caf\xc3\xa9.txt"), "deep");
@@ -83,7 +90,7 @@ TEST_F(Archive, HostileArchivesTouchNothing) {
   for (const char* cas : {"dotdot", "hardlink", "absolute", "link-then-file", "relative-link",
                           "dir-then-link", "fifo", "file-at-top", "plain"}) {
     const auto archive = archive_python(racine, dehors, cas);
-    auto resultat = maj::installer(paquet, archive, *effets);
+    auto resultat = maj::installer(paquet, {archive}, *effets);
     ASSERT_FALSE(resultat) << cas;
     EXPECT_EQ(resultat.erreur().genre, GenreErreur::archive) << cas << ": " << resultat.erreur().message;
     EXPECT_EQ(instantane(paquet), avant_paquet) << cas;
@@ -94,12 +101,12 @@ TEST_F(Archive, HostileArchivesTouchNothing) {
 
 TEST_F(Archive, LinksStayInsideOrAreReplaced) {
   ecrire(dehors / "target", "untouched");
-  ASSERT_TRUE(maj::installer(paquet, archive_python(racine, dehors, "link-over-file"), *effets));
+  ASSERT_TRUE(maj::installer(paquet, {archive_python(racine, dehors, "link-over-file")}, *effets));
   EXPECT_EQ(lire(dehors / "target"), "untouched");
   EXPECT_FALSE(fs::is_symlink(paquet / "x"));
   EXPECT_EQ(lire(paquet / "x"), "replaced");
 
-  ASSERT_TRUE(maj::installer(paquet, archive_python(racine, dehors, "inner-link"), *effets));
+  ASSERT_TRUE(maj::installer(paquet, {archive_python(racine, dehors, "inner-link")}, *effets));
   EXPECT_EQ(lire(paquet / "real" / "f"), "through");
   EXPECT_TRUE(fs::is_symlink(paquet / "l"));
 }
@@ -116,7 +123,7 @@ TEST_F(Archive, CorruptDataLeavesTheBundle) {
   alteree[alteree.size() / 2] ^= 0xff;
   mauvaises.push_back(alteree);
   for (std::size_t i = 0; i < mauvaises.size(); ++i) {
-    auto resultat = maj::installer(paquet, mauvaises[i], *effets);
+    auto resultat = maj::installer(paquet, {mauvaises[i]}, *effets);
     ASSERT_FALSE(resultat) << i;
     EXPECT_EQ(resultat.erreur().genre, GenreErreur::archive) << i << ": " << resultat.erreur().message;
     EXPECT_EQ(instantane(paquet), avant) << i;

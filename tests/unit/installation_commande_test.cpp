@@ -36,12 +36,6 @@ const std::string suite =
     "; exit 1; }; } && rm -rf '/tmp/b\\ack/current_app'"
     ";; *) exit 1;; esac";
 
-TEST(CommandeAdministrateur, LinuxHelper) {
-  EXPECT_EQ(commande_administrateur(echangeur_auxiliaire("/usr/lib/orvane/orvane-echanger"), nouvelle,
-                                    application, sauvegarde),
-            "case \"$('/usr/lib/orvane/orvane-echanger'" + suite);
-}
-
 TEST(CommandeAdministrateur, MacosOsascriptAndAppleScript) {
   const std::string script =
       "'function run(argv) {\n"

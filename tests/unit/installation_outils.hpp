@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "src/update/installation_effets.hpp"
-#include "systeme/echange.hpp"
+#include "src/update/installation.hpp"
 
 namespace orvane::test {
 
@@ -75,21 +75,27 @@ inline std::map<std::string, std::string> instantane(const fs::path& racine) {
 }
 
 // The real effects with the user's directories inside the sandbox, the
-// administrator step run by the shell directly, and failures on demand:
-// `panne` is asked before every change and the change fails with what it
-// returns.
+// helper's side of the administrator step run in this process under root's
+// rules (it is already root) with these same effects, and failures on
+// demand: `panne` is asked before every change and the change fails with
+// what it returns.
 class EffetsDeTest : public maj::EffetsSysteme {
  public:
-  EffetsDeTest(fs::path temporaire, fs::path maison)
-      : EffetsSysteme([](std::function<void()> travail) { travail(); }),
-        temporaire_(std::move(temporaire)),
-        maison_(std::move(maison)) {}
+  EffetsDeTest(fs::path temporaire, fs::path maison, std::optional<systeme::Identite> essai_sous = std::nullopt)
+      : EffetsSysteme(essai_sous), temporaire_(std::move(temporaire)), maison_(std::move(maison)) {}
 
   std::function<std::error_code(const std::string& operation)> panne;
   std::function<std::error_code(const fs::path&, bool, maj::Statut&)> statut_remplace;
-  std::vector<std::string> commandes;
+  // The helpers run and what they were given.
+  std::vector<std::vector<std::string>> administrations;
   std::vector<fs::path> repertoires_crees;
+  // The swaps and flushes in order, and the new program's last answer.
+  std::vector<std::string> journal;
+  std::string derniere_reponse;
   bool administrateur_accepte = true;
+  bool ecriture_refusee = false;
+  // The new program's answer, when the archive holds no program.
+  std::optional<std::string> reponse_imposee;
 
   fs::path repertoire_temporaire() override { return temporaire_; }
   std::optional<fs::path> repertoire_personnel() override { return maison_; }
@@ -111,13 +117,43 @@ class EffetsDeTest : public maj::EffetsSysteme {
     return EffetsSysteme::renommer(de, vers);
   }
   std::error_code echanger(const fs::path& a, const fs::path& b) override {
+    journal.push_back("echanger");
     if (auto e = verifier("echanger")) return e;
     return EffetsSysteme::echanger(a, b);
   }
-  bool administrer(const std::string& commande) override {
-    commandes.push_back(commande);
+  bool ecriture_permise(const fs::path& dossier) override {
+    return !ecriture_refusee && EffetsSysteme::ecriture_permise(dossier);
+  }
+  std::error_code synchroniser(const fs::path& chemin, bool tout) override {
+    journal.push_back("synchroniser " + chemin.string() + (tout ? " /*" : ""));
+    if (auto e = verifier("synchroniser")) return e;
+    return EffetsSysteme::synchroniser(chemin, tout);
+  }
+  std::error_code donner_a_root(const fs::path& chemin) override {
+    if (auto e = verifier("donner_a_root")) return e;
+    return EffetsSysteme::donner_a_root(chemin);
+  }
+  std::error_code demander_version(const fs::path& programme, std::chrono::milliseconds delai,
+                                   std::string& sortie) override {
+    if (auto e = verifier("demander_version")) return e;
+    if (reponse_imposee) {
+      sortie = *reponse_imposee;
+      return {};
+    }
+    auto e = EffetsSysteme::demander_version(programme, delai, sortie);
+    derniere_reponse = sortie;
+    return e;
+  }
+  bool administrer(const fs::path& auxiliaire, std::span<const unsigned char> archive,
+                   const std::vector<std::string>& arguments) override {
+    std::vector<std::string> appel{auxiliaire.string()};
+    appel.insert(appel.end(), arguments.begin(), arguments.end());
+    administrations.push_back(appel);
     if (verifier("administrer") || !administrateur_accepte) return false;
-    return executer("/bin/sh -c " + mot(commande)) == 0;
+    const bool refusee = std::exchange(ecriture_refusee, false);
+    auto resultat = maj::installer(auxiliaire.parent_path(), {archive}, *this, {.racine = true});
+    ecriture_refusee = refusee;
+    return static_cast<bool>(resultat);
   }
   std::error_code creer_dossier_dans(int dossier, const std::string& nom) override {
     if (auto e = verifier("creer_dossier_dans")) return e;
@@ -153,7 +189,7 @@ class EffetsDeTest : public maj::EffetsSysteme {
 };
 
 // A sandbox: apps/Orvane.app holds the installed (old) application with the
-// swap helper beside its executable, tmp/ is the temporary directory, home/
+// root helper beside its executable, tmp/ is the temporary directory, home/
 // the home directory and outside/ a place nothing may be written to.
 class Bac : public ::testing::Test {
  protected:
@@ -166,15 +202,21 @@ class Bac : public ::testing::Test {
     maison = racine / "home";
     dehors = racine / "outside";
     for (const auto& d : {temporaire, maison, dehors}) fs::create_directories(d);
-    ecrire(paquet / "version", "old");
-    ecrire(paquet / "lib" / "old-only", "old");
-    fs::copy_file(fs::path(ORVANE_BINARY_DIR) / "app" / systeme::programme_echange,
-                  paquet / systeme::programme_echange);
+    remettre();
     effets = std::make_unique<EffetsDeTest>(temporaire, maison);
   }
   void TearDown() override {
     std::error_code ignoree;
     fs::remove_all(racine, ignoree);
+  }
+
+  // The old application at the bundle path, and nothing else there.
+  void remettre() {
+    fs::remove_all(paquet);
+    ecrire(paquet / "version", "old");
+    ecrire(paquet / "lib" / "old-only", "old");
+    ecrire(paquet / maj::programme_racine, "#!/bin/sh\nexit 1\n");
+    fs::permissions(paquet / maj::programme_racine, fs::perms(0755));
   }
 
   // Builds a gzip tar of `source` (one top-level directory) with GNU tar.
@@ -186,11 +228,13 @@ class Bac : public ::testing::Test {
     return octets(archive);
   }
 
-  // A new application version: version file, an executable, a link.
-  fs::path nouvelle_version(const std::string& nom = "Orvane-0.4.0.app") {
+  // A new application version: version file, an executable that answers
+  // --version as the program does, a link.
+  fs::path nouvelle_version(const std::string& nom = "Orvane-0.4.0.app",
+                            const std::string& programme = "#!/bin/sh\necho Orvane 0.4.0\n") {
     const fs::path source = racine / "source" / nom;
     ecrire(source / "version", "new");
-    ecrire(source / "orvane", "#!/bin/sh\n");
+    ecrire(source / "orvane", programme);
     fs::permissions(source / "orvane", fs::perms(0755));
     fs::create_directory_symlink("lib", source / "lib-link");
     ecrire(source / "lib" / "data", "data");

@@ -1,12 +1,21 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <set>
 
 #include "installation_outils.hpp"
 #include "src/update/installation.hpp"
+#include "systeme/processus.hpp"
 
 namespace orvane::test {
 namespace {
 
 using maj::GenreErreur;
+
+// How the installation reaches the bundle: the user's own, the user's with the
+// swap refused (the helper then installs it all again), and the helper's
+// straight away because the user may not write beside the bundle.
+enum class Chemin { utilisateur, echange_refuse, auxiliaire };
 
 class Pannes : public Bac {
  protected:
@@ -34,12 +43,23 @@ class Pannes : public Bac {
       return {};
     };
   }
-  // Puts the old application back, for the next run.
-  void remettre() {
-    fs::remove_all(paquet);
-    ecrire(paquet / "version", "old");
-    fs::copy_file(fs::path(ORVANE_BINARY_DIR) / "app" / systeme::programme_echange,
-                  paquet / systeme::programme_echange);
+  // Everything at the bundle path belongs to root and only root may change it.
+  void a_root_seul(const std::string& cas) {
+    for (auto it = fs::recursive_directory_iterator(paquet); it != fs::recursive_directory_iterator(); ++it) {
+      struct stat s {};
+      ASSERT_EQ(lstat(it->path().c_str(), &s), 0);
+      EXPECT_EQ(s.st_uid, 0u) << it->path() << " " << cas;
+      EXPECT_EQ(s.st_gid, 0u) << it->path() << " " << cas;
+      if (!S_ISLNK(s.st_mode)) {
+        EXPECT_EQ(s.st_mode & 07022, 0u) << it->path() << " " << cas;
+      }
+    }
+  }
+  // Nothing left in the temporary directory, beside the bundle or outside.
+  void rien_ne_reste(const std::string& cas) {
+    EXPECT_TRUE(fs::is_empty(temporaire)) << cas;
+    EXPECT_TRUE(fs::is_empty(dehors)) << cas;
+    EXPECT_EQ(std::distance(fs::directory_iterator(paquet.parent_path()), fs::directory_iterator{}), 1) << cas;
   }
 
   int compte_ = 0;
@@ -47,56 +67,164 @@ class Pannes : public Bac {
   std::string derniere_;
 };
 
-// Every change made to fail in turn, on a file system with and without the
-// atomic swap, with an I/O error and with a permission refusal: the bundle
-// path always holds one whole application and nothing is left behind.
+// Every change made to fail in turn, on each road to the bundle, on a file
+// system with and without the atomic swap, with an I/O error and with a
+// permission refusal: the bundle path always holds one whole application and
+// nothing is left behind. What the helper installed is root's alone.
 TEST_F(Pannes, EveryStepMayFail) {
   const auto archive = archive_tar(nouvelle_version());
-  for (std::optional<std::errc> echange :
-       {std::optional<std::errc>(), std::optional(std::errc::invalid_argument)}) {
-    for (std::errc erreur : {std::errc::io_error, std::errc::permission_denied}) {
-      for (int rang = 1;; ++rang) {
-        remettre();
-        injecter(rang, erreur, echange);
-        auto resultat = maj::installer(paquet, archive, *effets);
-        const std::string cas = derniere_ + " #" + std::to_string(rang) + " " +
-                                std::make_error_code(erreur).message() + (echange ? " (no swap)" : "");
-        const std::string en_place = version_en_place();
-        EXPECT_TRUE(en_place == "old" || en_place == "new") << cas;
-        EXPECT_EQ(en_place, resultat ? "new" : "old") << cas;
-        if (en_place == "new") {
-          EXPECT_EQ(fs::status(paquet).permissions(), fs::perms(0755)) << cas;
+  // Files made by the user's side are group-writable, as a careless umask
+  // leaves them: root's side must not keep that.
+  fs::permissions(racine / "source", fs::perms::group_write, fs::perm_options::add);
+  for (Chemin chemin : {Chemin::utilisateur, Chemin::echange_refuse, Chemin::auxiliaire}) {
+    for (std::optional<std::errc> echange :
+         {std::optional<std::errc>(), std::optional(std::errc::invalid_argument)}) {
+      if (chemin == Chemin::echange_refuse) echange = std::errc::operation_not_permitted;
+      for (std::errc erreur : {std::errc::io_error, std::errc::permission_denied}) {
+        for (int rang = 1;; ++rang) {
+          remettre();
+          injecter(rang, erreur, echange);
+          effets->ecriture_refusee = chemin == Chemin::auxiliaire;
+          auto resultat = maj::installer(paquet, {archive}, *effets);
+          const std::string cas = derniere_ + " #" + std::to_string(rang) + " " +
+                                  std::make_error_code(erreur).message() + (echange ? " (no swap)" : "") +
+                                  " road " + std::to_string(static_cast<int>(chemin));
+          const std::string en_place = version_en_place();
+          EXPECT_TRUE(en_place == "old" || en_place == "new") << cas;
+          EXPECT_EQ(en_place, resultat ? "new" : "old") << cas;
+          if (en_place == "new") {
+            EXPECT_EQ(fs::status(paquet).permissions(), fs::perms(0755)) << cas;
+            if (chemin != Chemin::utilisateur) a_root_seul(cas);
+          }
+          rien_ne_reste(cas);
+          EXPECT_FALSE(fs::exists(paquet.parent_path() / "Orvane (previous version).app")) << cas;
+          if (!injectee_) break;
         }
-        EXPECT_TRUE(fs::is_empty(temporaire)) << cas;
-        EXPECT_TRUE(fs::is_empty(dehors)) << cas;
-        EXPECT_FALSE(fs::exists(paquet.parent_path() / "Orvane (previous version).app")) << cas;
-        if (!injectee_) break;
+        if (chemin == Chemin::echange_refuse) break;
       }
+      if (chemin == Chemin::echange_refuse) break;
     }
   }
 }
 
-TEST_F(Pannes, RefusedSwapRunsTheAdministratorCommand) {
+TEST_F(Pannes, RefusedSwapHandsTheArchiveToTheHelper) {
   const auto archive = archive_tar(nouvelle_version());
-  effets->panne = [](const std::string& operation) {
-    return operation == "echanger" ? std::make_error_code(std::errc::operation_not_permitted)
-                                   : std::error_code{};
+  // The user's swap is refused; root's is not.
+  bool refusee = false;
+  effets->panne = [&](const std::string& operation) {
+    return operation == "echanger" && !std::exchange(refusee, true)
+               ? std::make_error_code(std::errc::operation_not_permitted)
+               : std::error_code{};
   };
-  ASSERT_TRUE(maj::installer(paquet, archive, *effets));
-  ASSERT_EQ(effets->commandes.size(), 1u);
-  // The helper beside the old executable swapped the two (as root it would).
-  EXPECT_EQ(effets->commandes[0].rfind("case \"$(" + mot(paquet / systeme::programme_echange), 0), 0u);
+  ASSERT_TRUE(maj::installer(paquet, {archive, "c2lnbmF0dXJl", "0.4.0"}, *effets));
+  // The helper in the bundle, given the signature and version, did it all.
+  ASSERT_EQ(effets->administrations.size(), 1u);
+  EXPECT_EQ(effets->administrations[0],
+            (std::vector<std::string>{(paquet / maj::programme_racine).string(), "c2lnbmF0dXJl", "0.4.0"}));
   EXPECT_EQ(version_en_place(), "new");
-  EXPECT_TRUE(fs::is_empty(temporaire));
+  rien_ne_reste("");
 
   remettre();
+  refusee = false;
   effets->administrateur_accepte = false;  // the user cancels the prompt
-  auto refuse = maj::installer(paquet, archive, *effets);
+  auto refuse = maj::installer(paquet, {archive}, *effets);
   ASSERT_FALSE(refuse);
   EXPECT_EQ(refuse.erreur().genre, GenreErreur::permission_refusee);
   EXPECT_EQ(refuse.erreur().message, "Failed to move the new app into place");
   EXPECT_EQ(version_en_place(), "old");
-  EXPECT_TRUE(fs::is_empty(temporaire));
+  rien_ne_reste("");
+}
+
+// Where the user may not write, the user's side unpacks nothing and trusts
+// the helper only when no one but root could have changed it.
+TEST_F(Pannes, UnwritableFolderGoesStraightToATrustedHelper) {
+  const auto archive = archive_tar(nouvelle_version());
+  effets->ecriture_refusee = true;
+  ASSERT_TRUE(maj::installer(paquet, {archive}, *effets));
+  EXPECT_EQ(effets->administrations.size(), 1u);
+  for (const auto& cree : effets->repertoires_crees) EXPECT_EQ(cree.parent_path(), paquet.parent_path());
+  EXPECT_EQ(version_en_place(), "new");
+
+  const fs::path auxiliaire = paquet / maj::programme_racine;
+  const std::pair<std::string, std::function<void()>> douteux[] = {
+      {"missing", [&] { fs::remove(auxiliaire); }},
+      {"group-writable", [&] { fs::permissions(auxiliaire, fs::perms(0775)); }},
+      {"others may write the bundle", [&] { fs::permissions(paquet, fs::perms(0757)); }},
+      {"owned by nobody", [&] { ASSERT_EQ(lchown(auxiliaire.c_str(), 65534, 65534), 0); }},
+      {"bundle owned by nobody", [&] { ASSERT_EQ(lchown(paquet.c_str(), 65534, 65534), 0); }},
+      {"a link", [&] {
+         fs::rename(auxiliaire, racine / "helper");
+         fs::create_symlink(racine / "helper", auxiliaire);
+       }},
+  };
+  for (const auto& [cas, rendre_douteux] : douteux) {
+    remettre();
+    rendre_douteux();
+    effets->administrations.clear();
+    effets->repertoires_crees.clear();
+    effets->ecriture_refusee = true;
+    auto resultat = maj::installer(paquet, {archive}, *effets);
+    ASSERT_FALSE(resultat) << cas;
+    EXPECT_EQ(resultat.erreur().genre, GenreErreur::permission_refusee) << cas;
+    EXPECT_TRUE(effets->administrations.empty()) << cas;
+    EXPECT_TRUE(effets->repertoires_crees.empty()) << cas;
+    EXPECT_EQ(version_en_place(), "old") << cas;
+  }
+}
+
+// The new tree and both directories are on the disk before the swap, and the
+// directories again after it.
+TEST_F(Pannes, FlushesBeforeAndAfterTheSwap) {
+  const auto archive = archive_tar(nouvelle_version());
+  ASSERT_TRUE(maj::installer(paquet, {archive}, *effets));
+  ASSERT_EQ(effets->journal.size(), 6u);
+  EXPECT_TRUE(effets->journal[0].starts_with("synchroniser " + (temporaire / "orvane-appli-nouvelle-").string()));
+  EXPECT_TRUE(effets->journal[0].ends_with(" /*"));
+  const std::vector<std::string> ensuite{"synchroniser " + temporaire.string(),
+                                         "synchroniser " + paquet.parent_path().string(), "echanger",
+                                         "synchroniser " + temporaire.string(),
+                                         "synchroniser " + paquet.parent_path().string()};
+  EXPECT_EQ(std::vector<std::string>(effets->journal.begin() + 1, effets->journal.end()), ensuite);
+}
+
+// A new program that does not answer --version as this one does is never
+// installed, on the user's side and on root's, where it runs as nobody.
+TEST_F(Pannes, NewProgramMustAnswer) {
+  fs::permissions(racine, fs::perms(0755));
+  const std::pair<std::string, std::string> programmes[] = {
+      {"fails", "#!/bin/sh\necho Orvane 0.4.0\nexit 1\n"},
+      {"hangs", "#!/bin/sh\nexec sleep 30\n"},
+      {"hangs with its output closed", "#!/bin/sh\necho Orvane 0.4.0\nexec sleep 30 >&-\n"},
+      {"another program", "#!/bin/sh\necho Other 0.4.0\n"},
+      {"silent", "#!/bin/sh\n"},
+      {"endless output", "#!/bin/sh\nexec yes Orvane\n"},
+      {"not executable", ""},
+      {"missing", "-"},
+  };
+  for (bool racine_seule : {false, true}) {
+    for (const auto& [cas, programme] : programmes) {
+      fs::remove_all(racine / "source");
+      const fs::path source = nouvelle_version("Orvane-0.4.0.app", programme);
+      if (programme.empty()) fs::permissions(source / "orvane", fs::perms(0644));
+      if (programme == "-") fs::remove(source / "orvane");
+      const auto archive = archive_tar(source);
+      remettre();
+      effets = std::make_unique<EffetsDeTest>(temporaire, maison, systeme::identite_sans_privileges());
+      auto resultat = maj::installer(paquet, {archive}, *effets,
+                                     {.racine = racine_seule, .delai_essai = std::chrono::milliseconds(500)});
+      ASSERT_FALSE(resultat) << cas;
+      EXPECT_EQ(resultat.erreur().genre, GenreErreur::essai) << cas << ": " << resultat.erreur().message;
+      EXPECT_EQ(version_en_place(), "old") << cas;
+      rien_ne_reste(cas);
+    }
+  }
+  // It runs with nothing of this process: no environment, another user.
+  fs::remove_all(racine / "source");
+  const auto archive = archive_tar(nouvelle_version("Orvane-0.4.0.app", "#!/bin/sh\necho \"Orvane $(id -u) $HOME\"\n"));
+  remettre();
+  effets = std::make_unique<EffetsDeTest>(temporaire, maison, systeme::identite_sans_privileges());
+  ASSERT_TRUE(maj::installer(paquet, {archive}, *effets, {.racine = true}));
+  EXPECT_EQ(effets->derniere_reponse, "Orvane 65534 \n");
 }
 
 TEST_F(Pannes, OldApplicationKeptWhenItCannotBePutBack) {
@@ -107,7 +235,7 @@ TEST_F(Pannes, OldApplicationKeptWhenItCannotBePutBack) {
   // Renames: 1 bundle to backup, 2 new to bundle, 3 backup back, 4 and 5 the
   // previous-version names beside the bundle and at home.
   renommages_en_panne({2, 3});
-  auto resultat = maj::installer(paquet, archive, *effets);
+  auto resultat = maj::installer(paquet, {archive}, *effets);
   ASSERT_FALSE(resultat);
   EXPECT_EQ(resultat.erreur().genre, GenreErreur::ancienne_application_deplacee);
   EXPECT_NE(resultat.erreur().message.find(voisin.string()), std::string::npos);
@@ -117,7 +245,7 @@ TEST_F(Pannes, OldApplicationKeptWhenItCannotBePutBack) {
   // The name beside the bundle is taken now: home.
   renommages_en_panne({2, 3});
   ecrire(paquet / "version", "old");
-  resultat = maj::installer(paquet, archive, *effets);
+  resultat = maj::installer(paquet, {archive}, *effets);
   ASSERT_FALSE(resultat);
   EXPECT_NE(resultat.erreur().message.find(chez_soi.string()), std::string::npos);
   EXPECT_EQ(lire(chez_soi / "version"), "old");
@@ -125,7 +253,7 @@ TEST_F(Pannes, OldApplicationKeptWhenItCannotBePutBack) {
   // Both names taken: the backup stays where it is.
   renommages_en_panne({2, 3});
   ecrire(paquet / "version", "old");
-  resultat = maj::installer(paquet, archive, *effets);
+  resultat = maj::installer(paquet, {archive}, *effets);
   ASSERT_FALSE(resultat);
   EXPECT_EQ(resultat.erreur().genre, GenreErreur::ancienne_application_deplacee);
   std::vector<fs::path> restes(fs::directory_iterator(temporaire), fs::directory_iterator{});
@@ -146,7 +274,7 @@ TEST_F(Pannes, WorkDirectoryOnTheBundleDevice) {
     };
   };
   appareil_de(temporaire, {});
-  ASSERT_TRUE(maj::installer(paquet, archive, *effets));
+  ASSERT_TRUE(maj::installer(paquet, {archive}, *effets));
   EXPECT_EQ(version_en_place(), "new");
   ASSERT_EQ(effets->repertoires_crees.size(), 2u);
   for (const auto& cree : effets->repertoires_crees) EXPECT_EQ(cree.parent_path(), paquet.parent_path());
@@ -156,16 +284,21 @@ TEST_F(Pannes, WorkDirectoryOnTheBundleDevice) {
   remettre();
   appareil_de(temporaire, paquet.parent_path());
   effets->repertoires_crees.clear();
-  auto resultat = maj::installer(paquet, archive, *effets);
+  auto resultat = maj::installer(paquet, {archive}, *effets);
   ASSERT_FALSE(resultat);
   EXPECT_EQ(resultat.erreur().genre, GenreErreur::autre_appareil);
   EXPECT_TRUE(effets->repertoires_crees.empty());
   EXPECT_EQ(version_en_place(), "old");
   EXPECT_TRUE(fs::is_empty(temporaire));
 
-  // A bundle that is not there.
+  // Root never works in the temporary directory.
   effets->statut_remplace = nullptr;
-  resultat = maj::installer(racine / "missing", archive, *effets);
+  effets->repertoires_crees.clear();
+  ASSERT_TRUE(maj::installer(paquet, {archive}, *effets, {.racine = true}));
+  for (const auto& cree : effets->repertoires_crees) EXPECT_EQ(cree.parent_path(), paquet.parent_path());
+
+  // A bundle that is not there.
+  resultat = maj::installer(racine / "missing", {archive}, *effets);
   ASSERT_FALSE(resultat);
   EXPECT_EQ(resultat.erreur().genre, GenreErreur::entree_sortie);
 }

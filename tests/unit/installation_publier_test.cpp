@@ -47,7 +47,7 @@ TEST_F(Publier, ArchiveSignatureAndManifestAgree) {
   EXPECT_EQ(lire(decodee), lire(sortie / (nom + ".minisig")));
 
   // What the program receives installs as the published directory.
-  ASSERT_TRUE(maj::installer(paquet, octets(archive), *effets));
+  ASSERT_TRUE(maj::installer(paquet, {octets(archive)}, *effets));
   EXPECT_EQ(instantane(paquet), instantane(source));
 }
 

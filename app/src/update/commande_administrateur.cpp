@@ -27,10 +27,6 @@ std::string echangeur_macos() {
   return "/usr/bin/osascript -l JavaScript -e " + mot_shell(std::string(script_echange_macos));
 }
 
-std::string echangeur_auxiliaire(const std::filesystem::path& programme) {
-  return mot_shell(programme);
-}
-
 std::string commande_administrateur(std::string_view echangeur, const std::filesystem::path& nouvelle,
                                     const std::filesystem::path& application,
                                     const std::filesystem::path& sauvegarde) {

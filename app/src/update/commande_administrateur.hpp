@@ -1,6 +1,7 @@
 #pragma once
-// The command that replaces the application with administrator rights when
-// the user may not write beside it, and its AppleScript wrapping for macOS.
+// The command that replaces the application with administrator rights on
+// macOS when the user may not write beside it, and its AppleScript wrapping.
+// Linux has the root-owned helper instead (installation_racine.hpp).
 
 #include <filesystem>
 #include <string>
@@ -16,10 +17,8 @@ std::string mot_shell(const std::filesystem::path& chemin);
 extern const std::string_view script_echange_macos;
 
 // What prints "swapped" or "failed" for the two paths that follow it:
-// osascript running the script above on macOS, the helper shipped beside the
-// program (given by its path) on Linux.
+// osascript running the script above.
 std::string echangeur_macos();
-std::string echangeur_auxiliaire(const std::filesystem::path& programme);
 
 // Swaps NEW and APP and deletes NEW; if the swap fails, moves APP to BACKUP and
 // NEW to APP, putting BACKUP back (and exiting with status 1) when the second

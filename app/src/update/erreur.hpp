@@ -36,6 +36,7 @@ enum class GenreErreur {
   entree_sortie,
   autre_appareil,
   archive,
+  essai,
   permission_refusee,
   ancienne_application_deplacee,
 };

@@ -45,7 +45,7 @@ void chercher_une_mise_a_jour(shell::Application& app) {
   }
   auto archive = telecharger(mise_a_jour, {}, {});
   if (!archive) return;
-  if (!installer(mise_a_jour.paquet, archive.valeur(), app)) return;
+  if (!installer(mise_a_jour, archive.valeur())) return;
   app.redemarrer();
 }
 

@@ -9,10 +9,10 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <future>
 #include <memory>
 
 #include "systeme/administrateur.hpp"
+#include "systeme/arborescence.hpp"
 #include "systeme/echange.hpp"
 
 extern char** environ;
@@ -39,7 +39,7 @@ TypeFichier type_de(mode_t mode) {
 std::error_code lire_statut(int resultat, const struct stat& s, Statut& statut) {
   statut = {};
   if (resultat < 0) return errno == ENOENT ? std::error_code{} : derniere_erreur();
-  statut = {type_de(s.st_mode), static_cast<std::uint64_t>(s.st_dev)};
+  statut = {type_de(s.st_mode), static_cast<std::uint64_t>(s.st_dev), s.st_uid, s.st_mode & 07777u};
   return {};
 }
 
@@ -59,8 +59,7 @@ Descripteur::~Descripteur() {
   if (fd_ >= 0) close(fd_);
 }
 
-EffetsSysteme::EffetsSysteme(std::function<void(std::function<void()>)> sur_fil_principal)
-    : sur_fil_principal_(std::move(sur_fil_principal)) {}
+EffetsSysteme::EffetsSysteme(std::optional<systeme::Identite> essai_sous) : essai_sous_(essai_sous) {}
 
 // Linux reports no per-user temporary directory: TMPDIR, else /tmp.
 std::filesystem::path EffetsSysteme::repertoire_temporaire() {
@@ -123,17 +122,32 @@ void EffetsSysteme::toucher(const std::filesystem::path& chemin) {
   }
 }
 
-bool EffetsSysteme::administrer(const std::string& commande) {
-  // A task dropped unrun breaks the promise, which reads as a failure.
-  auto promesse = std::make_shared<std::promise<bool>>();
-  std::future<bool> issue = promesse->get_future();
-  sur_fil_principal_(
-      [promesse, commande] { promesse->set_value(systeme::executer_en_administrateur(commande)); });
-  try {
-    return issue.get();
-  } catch (const std::future_error&) {
-    return false;
+bool EffetsSysteme::ecriture_permise(const std::filesystem::path& dossier) {
+  return access(dossier.c_str(), W_OK | X_OK) == 0;
+}
+
+std::error_code EffetsSysteme::synchroniser(const std::filesystem::path& chemin, bool tout) {
+  return systeme::synchroniser(chemin, tout);
+}
+
+std::error_code EffetsSysteme::donner_a_root(const std::filesystem::path& chemin) {
+  return systeme::donner_a_root(chemin);
+}
+
+std::error_code EffetsSysteme::demander_version(const std::filesystem::path& programme,
+                                                std::chrono::milliseconds delai, std::string& sortie) {
+  // A version line is short; anything longer is not an answer.
+  constexpr std::size_t sortie_max = 4096;
+  int code = 0;
+  if (auto e = systeme::executer_borne(programme, {"--version"}, essai_sous_, delai, sortie_max, sortie, code)) {
+    return e;
   }
+  return code == 0 ? std::error_code{} : std::make_error_code(std::errc::state_not_recoverable);
+}
+
+bool EffetsSysteme::administrer(const std::filesystem::path& auxiliaire, std::span<const unsigned char> archive,
+                                const std::vector<std::string>& arguments) {
+  return systeme::executer_en_administrateur(auxiliaire, arguments, archive);
 }
 
 Descripteur EffetsSysteme::ouvrir_dossier(const std::filesystem::path& chemin, std::error_code& erreur) {

@@ -2,14 +2,17 @@
 // Every effect an installation has on the system goes through Effets, so that
 // tests can make any single step fail and watch what is left behind.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <system_error>
+#include <vector>
 #include <utility>
+
+#include "systeme/processus.hpp"
 
 namespace orvane::maj {
 
@@ -18,6 +21,8 @@ enum class TypeFichier { absent, repertoire, fichier, lien, autre };
 struct Statut {
   TypeFichier type = TypeFichier::absent;
   std::uint64_t appareil = 0;
+  std::uint32_t proprietaire = 0;
+  unsigned mode = 0;  // permission bits
 };
 
 struct Instant {
@@ -61,8 +66,20 @@ class Effets {
   virtual void supprimer_tout(const std::filesystem::path& chemin) = 0;
   // Runs touch on the path; its outcome is ignored.
   virtual void toucher(const std::filesystem::path& chemin) = 0;
-  // Runs the shell command with administrator rights; true when it completed.
-  virtual bool administrer(const std::string& commande) = 0;
+  // Whether this process may create and remove entries in the directory.
+  virtual bool ecriture_permise(const std::filesystem::path& dossier) = 0;
+  // Flushes a file or directory to the disk; with `tout`, everything below it.
+  virtual std::error_code synchroniser(const std::filesystem::path& chemin, bool tout) = 0;
+  // Gives the tree to root, writable by no one else.
+  virtual std::error_code donner_a_root(const std::filesystem::path& chemin) = 0;
+  // Runs `programme --version`, bounded in time and output, and gives what it
+  // printed when it exited with status 0.
+  virtual std::error_code demander_version(const std::filesystem::path& programme,
+                                           std::chrono::milliseconds delai, std::string& sortie) = 0;
+  // Runs the root-owned helper with administrator rights, the archive on its
+  // standard input; true when it installed the update.
+  virtual bool administrer(const std::filesystem::path& auxiliaire, std::span<const unsigned char> archive,
+                           const std::vector<std::string>& arguments) = 0;
 
   // Inside open directories. A final symbolic link is never followed.
   virtual Descripteur ouvrir_dossier(const std::filesystem::path& chemin, std::error_code& erreur) = 0;
@@ -79,11 +96,11 @@ class Effets {
   virtual std::error_code creer_lien_dans(int dossier, const std::string& nom, const std::string& cible) = 0;
 };
 
-// The real system. The administrator step is handed to `sur_fil_principal`,
-// which runs it on the event loop's thread, and its outcome comes back here.
+// The real system. The new program's version is asked under `essai_sous`
+// when given (root's helper drops its privileges for it).
 class EffetsSysteme : public Effets {
  public:
-  explicit EffetsSysteme(std::function<void(std::function<void()>)> sur_fil_principal);
+  explicit EffetsSysteme(std::optional<systeme::Identite> essai_sous = std::nullopt);
 
   std::filesystem::path repertoire_temporaire() override;
   std::optional<std::filesystem::path> repertoire_personnel() override;
@@ -95,7 +112,13 @@ class EffetsSysteme : public Effets {
   std::error_code echanger(const std::filesystem::path& a, const std::filesystem::path& b) override;
   void supprimer_tout(const std::filesystem::path& chemin) override;
   void toucher(const std::filesystem::path& chemin) override;
-  bool administrer(const std::string& commande) override;
+  bool ecriture_permise(const std::filesystem::path& dossier) override;
+  std::error_code synchroniser(const std::filesystem::path& chemin, bool tout) override;
+  std::error_code donner_a_root(const std::filesystem::path& chemin) override;
+  std::error_code demander_version(const std::filesystem::path& programme, std::chrono::milliseconds delai,
+                                   std::string& sortie) override;
+  bool administrer(const std::filesystem::path& auxiliaire, std::span<const unsigned char> archive,
+                   const std::vector<std::string>& arguments) override;
   Descripteur ouvrir_dossier(const std::filesystem::path& chemin, std::error_code& erreur) override;
   Descripteur ouvrir_dossier_dans(int dossier, const std::string& nom, std::error_code& erreur) override;
   std::error_code statut_dans(int dossier, const std::string& nom, Statut& statut) override;
@@ -108,7 +131,7 @@ class EffetsSysteme : public Effets {
   std::error_code creer_lien_dans(int dossier, const std::string& nom, const std::string& cible) override;
 
  private:
-  std::function<void(std::function<void()>)> sur_fil_principal_;
+  std::optional<systeme::Identite> essai_sous_;
 };
 
 }  // namespace orvane::maj
