@@ -11,6 +11,7 @@ Usage: navigation.py --programme PATH --port N --artefacts DIR CASE
 import html
 import json
 import os
+import re
 import subprocess
 import sys
 import threading
@@ -48,6 +49,11 @@ addEventListener("load", async () => {{
 """
 
 
+# A suggested name of 304 bytes (two-byte letters), longer than file systems take.
+NOM_LONG = "\u00e9" * 150 + ".pdf"
+MOITIE = bytes(range(256)) * 256
+
+
 class Site:
     """The site (https://localhost:PORT) and, on the same server, an outside
     host (https://127.0.0.1:PORT): the test certificate names both."""
@@ -56,6 +62,7 @@ class Site:
         self.port, self.requetes, self.verrou = port, [], threading.Lock()
         # The deployment: /version pages announce the script of this version.
         self.version = 1
+        self.long_fini = threading.Event()
         site = self
 
         class Gestionnaire(BaseHTTPRequestHandler):
@@ -87,6 +94,33 @@ class Site:
                     self.repondre(200, {"Content-Type": "application/octet-stream",
                                         "Content-Disposition": 'attachment; filename="rapport.txt"'},
                                   b"contenu du rapport\n")
+                elif chemin == "/deux-telechargements":
+                    # The slow download first, the long-named one a moment later.
+                    corps = ('<!doctype html><meta charset="utf-8"><title>deux</title><script>'
+                             'function cadre(src) { const f = document.createElement("iframe");'
+                             ' f.style.display = "none"; f.src = src; document.body.append(f); }'
+                             'addEventListener("load", () => { cadre("/lent.bin");'
+                             ' setTimeout(() => cadre("/long"), 1000); });</script>')
+                    self.repondre(200, {"Content-Type": "text/html; charset=utf-8"}, corps.encode())
+                elif chemin in ("/lent.bin", "/long"):
+                    # Half at once (past the engine's content sniffing), the rest
+                    # of the slow one only once the long-named one has ended.
+                    lent = chemin == "/lent.bin"
+                    nom = "lent.bin" if lent else urllib.parse.quote(NOM_LONG)
+                    self.send_response(200)
+                    self.send_header("Content-Type", "application/octet-stream")
+                    self.send_header("Content-Disposition", f"attachment; filename*=UTF-8''{nom}")
+                    self.send_header("Content-Length", str(2 * len(MOITIE)))
+                    self.end_headers()
+                    self.wfile.write(MOITIE)
+                    self.wfile.flush()
+                    if lent:
+                        site.long_fini.wait(30)
+                        time.sleep(1)
+                    self.wfile.write(MOITIE)
+                    if not lent:
+                        self.wfile.flush()
+                        site.long_fini.set()
                 elif chemin.startswith("/_next/static/"):
                     self.repondre(200, {"Content-Type": "text/javascript"}, b"")
                 elif chemin == "/version":
@@ -262,6 +296,41 @@ def cas_telechargement(e):
     bt.terminer(programme)
 
 
+def cas_chevauchement(e):
+    """Two downloads at once, one with a name longer than the file system takes:
+    both are saved, the long name shortened, and each reveals its own file."""
+    journal_bus = os.path.join(e.dossier, "bus.txt")
+    with open(journal_bus, "w") as sortie:
+        e.bureau._lancer(["dbus-monitor", "interface='org.freedesktop.FileManager1'"], stdout=sortie)
+    time.sleep(1)
+    debut = time.time()
+    programme = e.lancer("orvane://deux-telechargements")
+    e.bureau.fenetre("Orvane", 30)
+    bt.attendre(lambda: len(e.ouvreur.appels()) >= 2, 60, "les deux téléchargements montrés")
+    dossier = os.path.join(e.bureau.env["HOME"], "Downloads")
+    noms = sorted(os.listdir(dossier))
+    if len(noms) != 2 or "lent.bin" not in noms:
+        raise bt.Echec(f"téléchargements: {noms}")
+    long_nom = next(n for n in noms if n != "lent.bin")
+    octets = long_nom.encode("utf-8", "surrogateescape")
+    if len(octets) > 255 or not long_nom.endswith(".pdf") or not NOM_LONG.startswith(long_nom[:-4]):
+        raise bt.Echec(f"nom raccourci: {long_nom!r} ({len(octets)} octets)")
+    octets.decode("utf-8")
+    for nom in noms:
+        with open(os.path.join(dossier, nom), "rb") as f:
+            if f.read() != MOITIE * 2:
+                raise bt.Echec(f"contenu altéré: {nom!r}")
+    # Each download reveals its own file: the long-named one ended first.
+    with open(journal_bus) as f:
+        montres = re.findall(r'string "(file://[^"]*)"', f.read())
+    attendus = [os.path.join(os.path.realpath(dossier), n) for n in (long_nom, "lent.bin")]
+    if [urllib.parse.unquote(m[len("file://"):]) for m in montres] != attendus:
+        raise bt.Echec(f"fichiers montrés: {montres}")
+    if e.site.demandes("/long", debut) == []:
+        raise bt.Echec("le second téléchargement n'a pas été demandé")
+    bt.terminer(programme)
+
+
 def cas_verification(e):
     """After a minute away from the window, a page whose scripts were replaced reloads."""
     debut = time.time()
@@ -294,7 +363,8 @@ def cas_verification(e):
     bt.terminer(programme)
 
 
-CAS = {"dehors": cas_dehors, "telechargement": cas_telechargement, "verification": cas_verification}
+CAS = {"dehors": cas_dehors, "telechargement": cas_telechargement, "chevauchement": cas_chevauchement,
+       "verification": cas_verification}
 
 
 if __name__ == "__main__":
