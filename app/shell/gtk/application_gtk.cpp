@@ -49,11 +49,17 @@ ApplicationGtk::~ApplicationGtk() {
 }
 
 void ApplicationGtk::au_demarrage(GApplication*, gpointer moi) {
-  // Readable menu bar text over the dark window.
+  installer_actions(*static_cast<ApplicationGtk*>(moi));
+}
+
+void ApplicationGtk::habiller() {
+  if (habille_) return;
+  habille_ = true;
+  // Readable menu bar text over the dark window. Both wait for the first
+  // window's view to have started loading: the theme and icon lookups are
+  // then done while the engine starts its web process.
   g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
-  auto& application = *static_cast<ApplicationGtk*>(moi);
-  installer_icone(application.contexte_.identifiant);
-  installer_actions(application);
+  installer_icone(contexte_.identifiant);
 }
 
 void ApplicationGtk::a_l_activation(GApplication*, gpointer moi) {

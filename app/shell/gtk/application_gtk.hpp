@@ -54,6 +54,9 @@ class ApplicationGtk final : public ApplicationPlateforme {
   FenetreGtk* fenetre_courante();
   void signaler(FenetreGtk& fenetre, EvenementFenetre evenement);
   void activer_menu(const std::string& id);
+  // The dark theme and the window icon, set once before the first window
+  // shows.
+  void habiller();
   // Called when a window's widget is gone; the object is freed later.
   void oublier_fenetre(FenetreGtk* fenetre);
 
@@ -80,6 +83,7 @@ class ApplicationGtk final : public ApplicationPlateforme {
   LiensProfonds liens_;
   bool dialogues_actifs_ = false;
   bool prepare_ = false;
+  bool habille_ = false;
   std::atomic<bool> boucle_en_cours_ = false;
   std::atomic<bool> redemarrage_ = false;
   std::atomic<int> taches_en_cours_ = 0;

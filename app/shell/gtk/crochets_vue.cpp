@@ -85,11 +85,14 @@ gboolean fermeture(GtkWindow*, gpointer donnees) {
 
 }  // namespace
 
-void attacher_crochets(FenetreGtk& fenetre) {
+void attacher_crochets_vue(FenetreGtk& fenetre) {
   g_signal_connect(fenetre.vue(), "decide-policy", G_CALLBACK(decider), &fenetre);
   g_signal_connect(fenetre.vue(), "create", G_CALLBACK(nouvelle_fenetre), &fenetre);
   g_signal_connect(fenetre.vue(), "load-changed", G_CALLBACK(chargement), &fenetre);
   g_signal_connect(fenetre.vue(), "web-process-terminated", G_CALLBACK(processus_perdu), &fenetre);
+}
+
+void attacher_crochets_fenetre(FenetreGtk& fenetre) {
   g_signal_connect(fenetre.fenetre(), "notify::is-active", G_CALLBACK(activite), &fenetre);
   g_signal_connect(fenetre.fenetre(), "close-request", G_CALLBACK(fermeture), &fenetre);
 }

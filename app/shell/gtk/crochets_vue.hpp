@@ -6,6 +6,9 @@ namespace orvane::shell::gtk {
 
 class FenetreGtk;
 
-void attacher_crochets(FenetreGtk& fenetre);
+// The web view's hooks, connected before its first load.
+void attacher_crochets_vue(FenetreGtk& fenetre);
+// The window's own (focus, closing), once the window exists.
+void attacher_crochets_fenetre(FenetreGtk& fenetre);
 
 }  // namespace orvane::shell::gtk

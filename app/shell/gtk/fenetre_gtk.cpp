@@ -62,6 +62,26 @@ Resultat<std::unique_ptr<FenetreGtk>> FenetreGtk::creer(ApplicationGtk& applicat
   std::unique_ptr<FenetreGtk> moi(new FenetreGtk(application, std::move(description)));
   const DescriptionFenetre& d = moi->description_;
 
+  // The view and its first load come first: the engine then starts its web
+  // process, the longest step before the first page, while the window and
+  // the rest of the interface are built.
+  WebKitSettings* reglages = webkit_settings_new();
+  regler_acceleration(reglages);
+  WebKitUserContentManager* contenu = contenu_utilisateur(d.scripts_initiaux);
+  GtkWidget* vue = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", moteur.contexte(),
+                                           "network-session", moteur.session(), "user-content-manager",
+                                           contenu, "settings", reglages, nullptr));
+  g_object_unref(contenu);
+  g_object_unref(reglages);
+  GdkRGBA fond = rgba(d.fond_vue);
+  webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(vue), &fond);
+  // Ours until the window goes: the window drops its child before it says so.
+  moi->vue_ = WEBKIT_WEB_VIEW(g_object_ref(vue));
+  g_object_set_data(G_OBJECT(vue), cle_fenetre, moi.get());
+  attacher_crochets_vue(*moi);
+  webkit_web_view_load_uri(moi->vue_, adresse->href().c_str());
+  application.habiller();
+
   GtkWidget* fenetre = gtk_application_window_new(application.gtk());
   gtk_window_set_title(GTK_WINDOW(fenetre), d.titre.c_str());
   gtk_window_set_default_size(GTK_WINDOW(fenetre), static_cast<int>(std::lround(d.taille_interieure.largeur)),
@@ -76,16 +96,6 @@ Resultat<std::unique_ptr<FenetreGtk>> FenetreGtk::creer(ApplicationGtk& applicat
   // realised; the window shows the model itself instead.
   gtk_application_window_set_show_menubar(GTK_APPLICATION_WINDOW(fenetre), FALSE);
 
-  WebKitSettings* reglages = webkit_settings_new();
-  regler_acceleration(reglages);
-  WebKitUserContentManager* contenu = contenu_utilisateur(d.scripts_initiaux);
-  GtkWidget* vue = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", moteur.contexte(),
-                                           "network-session", moteur.session(), "user-content-manager",
-                                           contenu, "settings", reglages, nullptr));
-  g_object_unref(contenu);
-  g_object_unref(reglages);
-  GdkRGBA fond = rgba(d.fond_vue);
-  webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(vue), &fond);
   gtk_widget_set_hexpand(vue, TRUE);
   gtk_widget_set_vexpand(vue, TRUE);
   GtkWidget* boite = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
@@ -96,14 +106,10 @@ Resultat<std::unique_ptr<FenetreGtk>> FenetreGtk::creer(ApplicationGtk& applicat
   moi->fenetre_ = GTK_WINDOW(fenetre);
   moi->boite_ = boite;
   moi->support_avis_ = support_avis;
-  // Ours until the window goes: the window drops its child before it says so.
-  moi->vue_ = WEBKIT_WEB_VIEW(g_object_ref(vue));
   g_object_set_data(G_OBJECT(fenetre), cle_fenetre, moi.get());
-  g_object_set_data(G_OBJECT(vue), cle_fenetre, moi.get());
   g_signal_connect(fenetre, "destroy", G_CALLBACK(fenetre_detruite), moi.get());
-  attacher_crochets(*moi);
+  attacher_crochets_fenetre(*moi);
 
-  webkit_web_view_load_uri(moi->vue_, adresse->href().c_str());
   if (d.maximisee) gtk_window_maximize(moi->fenetre_);
   gtk_window_present(moi->fenetre_);
   gtk_widget_grab_focus(vue);
