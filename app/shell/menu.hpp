@@ -66,8 +66,20 @@ struct SousMenu {
   std::vector<EntreeMenu> entrees;
 };
 
+// What the About item shows, in the interface language.
+struct APropos {
+  std::string titre;
+  std::string nom;
+  std::string version;
+  std::string description;
+  std::string site;  // an address
+  std::string libelle_site;
+  std::string licences;  // of what the program ships (the fonts)
+};
+
 struct BarreDeMenus {
   std::vector<SousMenu> sous_menus;
+  APropos a_propos;
 };
 
 }  // namespace orvane::shell

@@ -207,17 +207,24 @@ class Application {
   // thread; those that arrived earlier are delivered at once.
   virtual void enregistrer_liens(GestionnaireLiens gestionnaire) = 0;
 
-  // An information dialog with one OK button, attached to no window; returns
-  // at once.
+  // Dialogs belong to the main window (the window manager keeps them over it
+  // and centres them there), or to no window while there is none.
+  // An information dialog with one OK button; returns at once.
   virtual void informer(const std::string& titre, const std::string& message) = 0;
   // From a worker thread: shows the question on the main thread. The future
   // gives true only for the affirmative button; it is broken (no answer) when
   // the dialog cannot be shown.
   virtual std::future<bool> demander(Question question) = 0;
 
+  // Hands an address to the desktop's default handler and returns at once;
+  // `echec` runs later on the main thread when no handler took it. Hand-offs
+  // that pages fire in a loop are dropped (shell/frein_sorties.hpp).
+  virtual void confier_au_systeme(const std::string& adresse, std::function<void()> echec) = 0;
+
   // Reads the clipboard's plain text and calls back on the main thread with
   // it, or with nullopt when there is none or it cannot be read.
   virtual void lire_presse_papiers(std::function<void(std::optional<std::string>)> suite) = 0;
+  virtual void ecrire_presse_papiers(const std::string& texte) = 0;
 
   // Runs a task on a worker thread; nobody waits for it.
   virtual void lancer_tache(std::function<void()> tache) = 0;

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "orvane/configuration.hpp"
 #include "src/langue.hpp"
+#include "src/site.hpp"
 
 namespace orvane {
 
@@ -24,6 +26,40 @@ shell::EntreePersonnalisee entree(std::string id, std::string_view francais, std
 
 EntreeStandard standard(ActionStandard action, std::string_view francais, std::string_view anglais) {
   return {.action = action, .libelle = std::string(t(francais, anglais))};
+}
+
+// The window's items named as each system names them: the Dock and macOS's
+// "Zoom" have no counterpart on a Linux desktop, where the window manager
+// says "Réduire" / "Minimize" and "Maximiser" / "Maximize".
+#ifdef __APPLE__
+constexpr bool sur_mac = true;
+#else
+constexpr bool sur_mac = false;
+#endif
+
+EntreeStandard fenetre(ActionStandard action, std::string_view francais, std::string_view anglais,
+                       std::string_view francais_linux, std::string_view anglais_linux) {
+  return sur_mac ? standard(action, francais, anglais) : standard(action, francais_linux, anglais_linux);
+}
+
+shell::APropos a_propos() {
+  namespace cfg = configuration;
+  return {
+      .titre = std::string(t("À propos de Orvane", "About Orvane")),
+      .nom = std::string(cfg::nom_produit),
+      .version = std::string(cfg::version),
+      .description = std::string(t("Le site Orvane dans sa propre fenêtre, sur votre ordinateur.",
+                                   "The Orvane site in its own window, on your computer.")),
+      .site = origine().href(),
+      .libelle_site = origine().host(),
+      .licences = std::string(t("Polices de l’accueil : Inter Tight (The Inter Project Authors), Figtree (The "
+                                "Figtree Project Authors) et DM Mono (The DM Mono Project Authors), sous SIL "
+                                "Open Font License 1.1.",
+                                "Welcome page fonts: Inter Tight (The Inter Project Authors), Figtree (The "
+                                "Figtree Project Authors) and DM Mono (The DM Mono Project Authors), under the "
+                                "SIL Open Font License 1.1.")) +
+                  "\nhttps://openfontlicense.org",
+  };
 }
 
 }  // namespace
@@ -59,15 +95,19 @@ shell::Resultat<shell::BarreDeMenus> menu(shell::Application&) {
                   entree("plus-grand", "Agrandir le texte", "Zoom In", "CmdOrCtrl+="),
                   entree("plus-petit", "Réduire le texte", "Zoom Out", "CmdOrCtrl+-"),
                   entree("taille-normale", "Taille réelle", "Actual Size", "CmdOrCtrl+0"), Separateur{},
-                  standard(ActionStandard::plein_ecran, "Plein écran", "Enter Full Screen")}};
+                  fenetre(ActionStandard::plein_ecran, "Plein écran", "Enter Full Screen", "Plein écran",
+                          "Full Screen")}};
 
-  shell::SousMenu fenetre{.titre = std::string(t("Fenêtre", "Window")),
-                          .entrees = {standard(ActionStandard::minimiser, "Placer dans le Dock", "Minimize"),
-                                      standard(ActionStandard::zoom, "Réduire/agrandir", "Zoom"),
-                                      Separateur{}, standard(ActionStandard::fermer, "Fermer", "Close")}};
+  shell::SousMenu fenetres{
+      .titre = std::string(t("Fenêtre", "Window")),
+      .entrees = {fenetre(ActionStandard::minimiser, "Placer dans le Dock", "Minimize", "Réduire", "Minimize"),
+                  fenetre(ActionStandard::zoom, "Réduire/agrandir", "Zoom", "Maximiser/restaurer",
+                          "Maximize/Restore"),
+                  Separateur{}, standard(ActionStandard::fermer, "Fermer", "Close")}};
 
   return shell::BarreDeMenus{.sous_menus = {std::move(application), std::move(compte), std::move(edition),
-                                            std::move(presentation), std::move(fenetre)}};
+                                            std::move(presentation), std::move(fenetres)},
+                             .a_propos = a_propos()};
 }
 
 }  // namespace orvane

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "orvane/configuration.hpp"
+#include "src/echec_sortie.hpp"
 #include "src/etat.hpp"
 #include "src/site.hpp"
-#include "systeme/ouvrir.hpp"
 #include "systeme/suffixe_public.hpp"
 #include "url/form.hpp"
 
@@ -66,9 +66,9 @@ DecisionNavigation decider_navigation(const url::Url& adresse) {
   return {};
 }
 
-bool filtrer_navigation(const url::Url& adresse) {
+bool filtrer_navigation(shell::Application& app, const url::Url& adresse) {
   const DecisionNavigation decision = decider_navigation(adresse);
-  if (decision.ouvrir_dehors) ouvrir_dehors(adresse);
+  if (decision.ouvrir_dehors) ouvrir_dehors(app, adresse);
   return decision.autoriser;
 }
 
@@ -76,7 +76,7 @@ shell::ReponseNouvelleFenetre nouvelle_fenetre(shell::Application& app, const ur
   if (du_site(adresse)) {
     if (shell::Fenetre* fenetre = app.trouver_fenetre("main")) fenetre->naviguer(adresse).ignorer();
   } else {
-    ouvrir_dehors(adresse);
+    ouvrir_dehors(app, adresse);
   }
   return shell::ReponseNouvelleFenetre::refuser;
 }
@@ -103,7 +103,7 @@ void chargement_page(shell::Application& app, shell::Fenetre& fenetre, const url
   }
   // Both phases of one load, or one address reached twice, open it once.
   auto dernier_lien = etat.dernier_lien_dehors.verrouiller();
-  if (!dernier_lien->has_value() || (*dernier_lien)->href() != adresse.href()) ouvrir_dehors(adresse);
+  if (!dernier_lien->has_value() || (*dernier_lien)->href() != adresse.href()) ouvrir_dehors(app, adresse);
   *dernier_lien = adresse;
   const url::Url retour = [&] {
     auto page = etat.derniere_page_du_site.verrouiller();
@@ -112,14 +112,14 @@ void chargement_page(shell::Application& app, shell::Fenetre& fenetre, const url
   fenetre.naviguer(retour).ignorer();
 }
 
-void ouvrir_dehors(const url::Url& adresse) {
+void ouvrir_dehors(shell::Application& app, const url::Url& adresse) {
   const std::string_view schema = adresse.scheme();
   if (schema != "http" && schema != "https" && schema != "mailto") return;
-  systeme::ouvrir_adresse(adresse.href());
+  app.confier_au_systeme(adresse.href(), [&app, adresse] { signaler_echec_sortie(app, adresse); });
 }
 
 void attacher_navigation(shell::Application& app, shell::DescriptionFenetre& description) {
-  description.filtre_navigation = filtrer_navigation;
+  description.filtre_navigation = [&app](const url::Url& adresse) { return filtrer_navigation(app, adresse); };
   description.nouvelle_fenetre = [&app](const url::Url& adresse, const shell::CaracteristiquesFenetre&) {
     return nouvelle_fenetre(app, adresse);
   };

@@ -23,7 +23,7 @@ DecisionNavigation decider_navigation(const url::Url& adresse);
 
 // The navigation filter: hands the address outside when the decision says so
 // and answers whether the navigation may proceed.
-bool filtrer_navigation(const url::Url& adresse);
+bool filtrer_navigation(shell::Application& app, const url::Url& adresse);
 
 // Never creates a window: site addresses load in the main window, others go
 // outside.
@@ -43,9 +43,10 @@ bool reste_dans_la_fenetre(const url::Url& adresse);
 void chargement_page(shell::Application& app, shell::Fenetre& fenetre, const url::Url& adresse,
                      shell::PhaseChargement phase);
 
-// Hands an http, https or mailto address to the system's default handler;
-// drops any other. Never fails for the caller.
-void ouvrir_dehors(const url::Url& adresse);
+// Hands an http, https or mailto address to the system's default handler
+// without waiting; drops any other. When no handler takes it, the user is told
+// and offered the address to copy.
+void ouvrir_dehors(shell::Application& app, const url::Url& adresse);
 
 // Attaches the filter, the new-window handler and the page-load handler to the
 // main window's description.

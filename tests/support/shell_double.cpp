@@ -76,6 +76,16 @@ void ApplicationDouble::lire_presse_papiers(std::function<void(std::optional<std
   suite(presse_papiers);
 }
 
+void ApplicationDouble::confier_au_systeme(const std::string& adresse, std::function<void()> echec) {
+  journal.push_back({"confier", adresse});
+  if (sortie_refusee) echec();
+}
+
+void ApplicationDouble::ecrire_presse_papiers(const std::string& texte) {
+  journal.push_back({"ecrire_presse_papiers", texte});
+  presse_papiers = texte;
+}
+
 void ApplicationDouble::lancer_tache(std::function<void()> tache) {
   journal.push_back({"lancer_tache", {}});
   taches.push_back(std::move(tache));

@@ -77,7 +77,9 @@ class ApplicationDouble : public shell::Application {
   void enregistrer_liens(shell::GestionnaireLiens gestionnaire) override;
   void informer(const std::string& titre, const std::string& message) override;
   std::future<bool> demander(shell::Question question) override;
+  void confier_au_systeme(const std::string& adresse, std::function<void()> echec) override;
   void lire_presse_papiers(std::function<void(std::optional<std::string>)> suite) override;
+  void ecrire_presse_papiers(const std::string& texte) override;
   void lancer_tache(std::function<void()> tache) override;
   void sur_fil_principal(std::function<void()> travail) override;
   [[noreturn]] void redemarrer() override;
@@ -103,6 +105,8 @@ class ApplicationDouble : public shell::Application {
   std::optional<bool> reponse = false;
   // What the clipboard holds; nullopt when it holds no plain text.
   std::optional<std::string> presse_papiers;
+  // When set, every hand-off to the default handler fails at once.
+  bool sortie_refusee = false;
   // Tasks handed to lancer_tache, run by the test when it wants.
   std::vector<std::function<void()>> taches;
   // When set, creer_fenetre and installer_menu fail with this cause.

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <fstream>
+#include <iterator>
+#include <thread>
 #include <sstream>
 
 namespace orvane::test {
@@ -29,7 +32,30 @@ XdgOpenEnregistreur::~XdgOpenEnregistreur() {
   std::filesystem::remove_all(dossier_, erreur);
 }
 
+void XdgOpenEnregistreur::remplacer(const std::string& script) {
+  std::ofstream(dossier_ / "xdg-open") << "#!/bin/sh\n" << script;
+}
+
+namespace {
+
+// Whether a process runs this script (a zombie has no command line left).
+bool en_cours(const std::filesystem::path& script) {
+  std::error_code erreur;
+  for (const auto& entree : std::filesystem::directory_iterator("/proc", erreur)) {
+    std::ifstream ligne(entree.path() / "cmdline");
+    std::string contenu((std::istreambuf_iterator<char>(ligne)), std::istreambuf_iterator<char>());
+    if (contenu.find(script.string()) != std::string::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::vector<std::vector<std::string>> XdgOpenEnregistreur::appels() const {
+  const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (en_cours(dossier_ / "xdg-open") && std::chrono::steady_clock::now() < fin) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   std::vector<std::vector<std::string>> appels;
   std::ifstream journal(dossier_ / "journal");
   std::string ligne;

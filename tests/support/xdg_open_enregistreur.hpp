@@ -15,7 +15,10 @@ class XdgOpenEnregistreur {
   XdgOpenEnregistreur(const XdgOpenEnregistreur&) = delete;
   XdgOpenEnregistreur& operator=(const XdgOpenEnregistreur&) = delete;
 
-  // The arguments of each call, in order.
+  // Makes the stand-in run this shell text instead of writing down its call.
+  void remplacer(const std::string& script);
+  // The arguments of each call, in order, once every started stand-in has
+  // ended (the default handler is started without waiting).
   std::vector<std::vector<std::string>> appels() const;
   // The one argument of each call (a call with another count fails the test).
   std::vector<std::string> adresses() const;

@@ -6,6 +6,8 @@
 #include <variant>
 #include <vector>
 
+#include "orvane/configuration.hpp"
+#include "src/site.hpp"
 #include "support/shell_double.hpp"
 #include "unit/langue_imposee.hpp"
 
@@ -67,12 +69,12 @@ const std::vector<Attendu>& barre_attendue() {
        {p("accueil", "Home", cmd_maj("H")), p("recharger", "Reload Page", cmd("R")), Separateur{},
         p("precedent", "Back", cmd("[")), p("suivant", "Forward", cmd("]")), Separateur{},
         p("plus-grand", "Zoom In", cmd("=")), p("plus-petit", "Zoom Out", cmd("-")),
-        p("taille-normale", "Actual Size", cmd("0")), Separateur{}, s(A::plein_ecran, "Enter Full Screen")}},
+        p("taille-normale", "Actual Size", cmd("0")), Separateur{}, s(A::plein_ecran, "Full Screen")}},
+      // The window manager's own words for its actions on Linux.
       {"Fenêtre",
        "Window",
-       {s(A::minimiser, "Placer dans le Dock"), s(A::zoom, "Réduire/agrandir"), Separateur{},
-        s(A::fermer, "Fermer")},
-       {s(A::minimiser, "Minimize"), s(A::zoom, "Zoom"), Separateur{}, s(A::fermer, "Close")}},
+       {s(A::minimiser, "Réduire"), s(A::zoom, "Maximiser/restaurer"), Separateur{}, s(A::fermer, "Fermer")},
+       {s(A::minimiser, "Minimize"), s(A::zoom, "Maximize/Restore"), Separateur{}, s(A::fermer, "Close")}},
   };
   return barre;
 }
@@ -97,6 +99,26 @@ TEST(Menu, FrenchBarFollowsTheTables) {
   auto barre = menu(app);
   ASSERT_TRUE(barre.ok());
   comparer(barre.valeur(), true);
+}
+
+// The About panel names the program, its version and its site, and credits
+// the fonts, in the interface language.
+TEST(Menu, AProposDansLaLangueDeLInterface) {
+  for (const char* langue : {"fr_FR", "en_US"}) {
+    test::LangueImposee impose(langue);
+    test::ApplicationDouble app;
+    auto barre = menu(app);
+    ASSERT_TRUE(barre.ok());
+    const shell::APropos& a = barre.valeur().a_propos;
+    const bool fr = langue[0] == 'f';
+    EXPECT_EQ(a.titre, fr ? "À propos de Orvane" : "About Orvane");
+    EXPECT_EQ(a.nom, "Orvane");
+    EXPECT_EQ(a.version, configuration::version);
+    EXPECT_EQ(a.site, origine().href());
+    EXPECT_NE(a.description.find(fr ? "fenêtre" : "window"), std::string::npos);
+    for (const char* police : {"Inter Tight", "Figtree", "DM Mono", "SIL Open Font License 1.1"})
+      EXPECT_NE(a.licences.find(police), std::string::npos) << police;
+  }
 }
 
 TEST(Menu, EnglishBarFollowsTheTables) {

@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "orvane/configuration.hpp"
 #include "src/etat.hpp"
 #include "src/site.hpp"
+#include "unit/langue_imposee.hpp"
 #include "support/shell_double.hpp"
 #include "support/xdg_open_enregistreur.hpp"
 #include "systeme/ouvrir.hpp"
@@ -36,6 +41,15 @@ std::string adresse(std::string modele) {
     }
   }
   return modele;
+}
+
+// The addresses handed to the default handler, in order.
+std::vector<std::string> confiees(const test::ApplicationDouble& app) {
+  std::vector<std::string> adresses;
+  for (const auto& op : app.journal) {
+    if (op.nom == "confier") adresses.push_back(op.argument);
+  }
+  return adresses;
 }
 
 url::Url u(const std::string& modele) {
@@ -79,10 +93,10 @@ TEST(FiltreNavigation, DecideParSchema) {
       {"javascript:alert(1)", false, false},
   };
   for (const auto& [texte, autoriser, dehors] : cas) {
-    test::XdgOpenEnregistreur ouvreur;
+    test::ApplicationDouble app;
     const url::Url a = u(texte);
-    EXPECT_EQ(filtrer_navigation(a), autoriser) << texte;
-    EXPECT_EQ(ouvreur.adresses(), (dehors ? std::vector<std::string>{a.href()} : std::vector<std::string>{}))
+    EXPECT_EQ(filtrer_navigation(app, a), autoriser) << texte;
+    EXPECT_EQ(confiees(app), (dehors ? std::vector<std::string>{a.href()} : std::vector<std::string>{}))
         << texte;
   }
 }
@@ -155,7 +169,8 @@ class ChargementPage : public ::testing::Test {
     return adresses;
   }
 
-  test::XdgOpenEnregistreur ouvreur;
+  std::vector<std::string> confiees() const { return orvane::confiees(app); }
+
   test::ApplicationDouble app;
   Etat& etat;
   test::FenetreDouble* fenetre = nullptr;
@@ -166,24 +181,24 @@ TEST_F(ChargementPage, LienDehorsOuvertUneFoisEtFenetreRamenee) {
   // Before any site page has finished, the window goes back to the start page.
   charger("https://exemple.com/a", PhaseChargement::commence);
   charger("https://exemple.com/a", PhaseChargement::termine);
-  EXPECT_EQ(ouvreur.adresses(), std::vector<std::string>{"https://exemple.com/a"});
+  EXPECT_EQ(confiees(), std::vector<std::string>{"https://exemple.com/a"});
   EXPECT_EQ(retours(), (std::vector<std::string>{depart, depart}));
 
   charger("{site}/compte", PhaseChargement::commence);
   charger("{site}/compte", PhaseChargement::termine);
   charger("https://exemple.com/a", PhaseChargement::commence);
-  EXPECT_EQ(ouvreur.adresses().size(), 1u) << "the same address twice in a row opens once";
+  EXPECT_EQ(confiees().size(), 1u) << "the same address twice in a row opens once";
   EXPECT_EQ(retours().back(), adresse("{site}/compte"));
 
   charger("http://autre.exemple/", PhaseChargement::commence);
   charger("https://exemple.com/a", PhaseChargement::commence);
-  EXPECT_EQ(ouvreur.adresses(), (std::vector<std::string>{"https://exemple.com/a", "http://autre.exemple/",
+  EXPECT_EQ(confiees(), (std::vector<std::string>{"https://exemple.com/a", "http://autre.exemple/",
                                                           "https://exemple.com/a"}));
 }
 
 TEST_F(ChargementPage, DataDansLeCadrePrincipal) {
   charger("data:text/html,bonjour", PhaseChargement::commence);
-  EXPECT_TRUE(ouvreur.appels().empty());
+  EXPECT_TRUE(confiees().empty());
   ASSERT_TRUE(etat.dernier_lien_dehors.verrouiller()->has_value());
   EXPECT_EQ((*etat.dernier_lien_dehors.verrouiller())->href(), "data:text/html,bonjour");
   EXPECT_EQ(retours(), std::vector<std::string>{depart});
@@ -203,7 +218,7 @@ TEST_F(ChargementPage, SeuleLaPageDuSiteTermineeEstRetenue) {
   charger("blob:{site}/0b7c", PhaseChargement::termine);
   EXPECT_EQ((*etat.derniere_page_du_site.verrouiller())->href(), adresse("blob:{site}/0b7c"));
   EXPECT_TRUE(app.journal.empty());
-  EXPECT_TRUE(ouvreur.appels().empty());
+  EXPECT_TRUE(confiees().empty());
 }
 
 TEST_F(ChargementPage, ErreurDeNavigationIgnoree) {
@@ -211,7 +226,7 @@ TEST_F(ChargementPage, ErreurDeNavigationIgnoree) {
   charger("https://exemple.com/", PhaseChargement::commence);
   charger("https://exemple.com/", PhaseChargement::termine);
   EXPECT_EQ(retours().size(), 2u);
-  EXPECT_EQ(ouvreur.adresses().size(), 1u);
+  EXPECT_EQ(confiees().size(), 1u);
 }
 
 TEST_F(ChargementPage, NouvelleFenetreToujoursRefusee) {
@@ -227,42 +242,117 @@ TEST_F(ChargementPage, NouvelleFenetreToujoursRefusee) {
       {"file:///etc/passwd", false, false},  {"orvane://x", false, false},
   };
   for (const auto& [texte, dans_la_fenetre, dehors] : cas) {
-    test::XdgOpenEnregistreur ouvreur_local;
     app.journal.clear();
     const url::Url a = u(texte);
     EXPECT_EQ(fenetre->nouvelle_fenetre(a), shell::ReponseNouvelleFenetre::refuser) << texte;
-    EXPECT_EQ(app.journal,
-              (dans_la_fenetre ? std::vector<Operation>{{"naviguer", a.href()}} : std::vector<Operation>{}))
-        << texte;
-    EXPECT_EQ(ouvreur_local.adresses(),
-              (dehors ? std::vector<std::string>{a.href()} : std::vector<std::string>{}))
-        << texte;
+    std::vector<Operation> attendu;
+    if (dans_la_fenetre) attendu.push_back({"naviguer", a.href()});
+    if (dehors) attendu.push_back({"confier", a.href()});
+    EXPECT_EQ(app.journal, attendu) << texte;
   }
 }
 
 TEST(NouvelleFenetre, SansFenetrePrincipaleLAdresseDuSiteEstAbandonnee) {
-  test::XdgOpenEnregistreur ouvreur;
   test::ApplicationDouble app;
   EXPECT_EQ(nouvelle_fenetre(app, u("{site}/a")), shell::ReponseNouvelleFenetre::refuser);
   EXPECT_TRUE(app.journal.empty());
-  EXPECT_TRUE(ouvreur.appels().empty());
 }
 
-TEST(OuvrirDehors, UnSeulArgumentQuiNeLanceRien) {
+TEST(OuvrirDehors, SeulsHttpHttpsEtMailtoSontConfies) {
+  test::ApplicationDouble app;
+  const url::Url a = u("https://exemple.com/?q=$(touch x);`touch x`&r='\"|x>y");
+  ouvrir_dehors(app, a);
+  ouvrir_dehors(app, u("javascript:alert(1)"));
+  ouvrir_dehors(app, u("file:///etc/passwd"));
+  ouvrir_dehors(app, u("mailto:a@exemple.com"));
+  EXPECT_EQ(confiees(app), (std::vector<std::string>{a.href(), "mailto:a@exemple.com"}));
+}
+
+// No handler took the address: a message in the interface language offers to
+// copy it (a mail address without its scheme and query), and copies it on yes.
+TEST(OuvrirDehors, EchecSignaleEtAdresseCopiee) {
+  struct Cas {
+    const char* langue;
+    std::string adresse;
+    std::string titre;
+    std::string copie;
+  };
+  const Cas cas[] = {
+      {"fr_FR", "https://exemple.com/a?b=1#c", "Impossible d’ouvrir le navigateur", "https://exemple.com/a?b=1#c"},
+      {"en_GB", "https://exemple.com/a", "Couldn’t open your browser", "https://exemple.com/a"},
+      {"fr_FR", "mailto:%C3%A9quipe@exemple.com?subject=Bonjour", "Impossible d’ouvrir la messagerie",
+       "équipe@exemple.com"},
+      {"en_US", "mailto:a@exemple.com,b@exemple.com", "Couldn’t open your mail app",
+       "a@exemple.com,b@exemple.com"},
+  };
+  for (const auto& [langue, texte, titre, copie] : cas) {
+    test::LangueImposee impose(langue);
+    for (bool copier : {false, true}) {
+      test::ApplicationDouble app;
+      app.sortie_refusee = true;
+      app.reponse = copier;
+      ouvrir_dehors(app, u(texte));
+      ASSERT_EQ(app.taches.size(), 1u) << texte;
+      app.taches.front()();
+      ASSERT_EQ(app.questions.size(), 1u) << texte;
+      EXPECT_EQ(app.questions[0].titre, titre);
+      EXPECT_NE(app.questions[0].message.find("\n\n" + copie + "\n\n"), std::string::npos)
+          << app.questions[0].message;
+      EXPECT_EQ(app.presse_papiers, copier ? std::optional<std::string>(copie) : std::nullopt) << texte;
+    }
+  }
+  // A dialog that cannot be shown copies nothing.
+  test::ApplicationDouble app;
+  app.sortie_refusee = true;
+  app.reponse = std::nullopt;
+  ouvrir_dehors(app, u("https://exemple.com/"));
+  app.taches.front()();
+  EXPECT_FALSE(app.presse_papiers.has_value());
+}
+
+// The hand-off returns while the handler still runs, and reports later
+// whether the handler took the address.
+TEST(OuvrirAdresse, RendLaMainPuisDitSiLeGestionnaireAPris) {
+  struct Cas {
+    std::string script;  // the stand-in, after it was let go
+    bool pris;
+  };
+  const Cas cas[] = {{"exit 0", true}, {"exit 4", false}, {"exit 3", false}, {"kill -9 $$", false}};
+  for (const auto& [script, pris] : cas) {
+    test::XdgOpenEnregistreur ouvreur;
+    const auto feu = ouvreur.dossier() / "feu";
+    ouvreur.remplacer("while [ ! -e '" + feu.string() + "' ]; do sleep 0.02; done\n" + script + "\n");
+    std::promise<bool> fin;
+    auto resultat = fin.get_future();
+    systeme::ouvrir_adresse("https://exemple.com/", [&fin](bool p) { fin.set_value(p); });
+    EXPECT_EQ(resultat.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout) << script;
+    std::ofstream{feu};
+    EXPECT_EQ(resultat.get(), pris) << script;
+  }
+  // No handler at all, or an option-like argument: refused at once, nothing run.
+  test::XdgOpenEnregistreur ouvreur;
+  for (const char* adresse : {"--help", ""}) {
+    bool appele = false, pris = true;
+    systeme::ouvrir_adresse(adresse, [&](bool p) { appele = true, pris = p; });
+    EXPECT_TRUE(appele && !pris) << adresse;
+  }
+  EXPECT_TRUE(ouvreur.appels().empty());
+  const std::string path = getenv("PATH");
+  setenv("PATH", "/nonexistent", 1);
+  bool pris = true;
+  systeme::ouvrir_adresse("https://exemple.com/", [&](bool p) { pris = p; });
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_FALSE(pris);
+}
+
+TEST(OuvrirAdresse, UnSeulArgumentQuiNeLanceRien) {
   test::XdgOpenEnregistreur ouvreur;
   const auto temoin = ouvreur.dossier() / "temoin";
-  const url::Url a =
-      u("https://exemple.com/?q=$(touch " + temoin.string() + ");`touch " + temoin.string() + "`&r='\"|x>y");
-  ouvrir_dehors(a);
-  ouvrir_dehors(u("javascript:alert(1)"));
-  ouvrir_dehors(u("file:///etc/passwd"));
-  EXPECT_EQ(ouvreur.adresses(), std::vector<std::string>{a.href()});
+  const std::string a = "https://exemple.com/?q=$(touch " + temoin.string() + ");`touch " + temoin.string() +
+                        "`&r='\"|x>y";
+  systeme::ouvrir_adresse(a);
+  EXPECT_EQ(ouvreur.adresses(), std::vector<std::string>{a});
   EXPECT_FALSE(std::filesystem::exists(temoin));
-
-  // Whatever a caller passes, an option-like argument never reaches the handler.
-  systeme::ouvrir_adresse("--help");
-  systeme::ouvrir_adresse("");
-  EXPECT_EQ(ouvreur.appels().size(), 1u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <system_error>
 #include <thread>
@@ -12,6 +13,7 @@
 #include "shell/gtk/icone.hpp"
 #include "shell/gtk/moteur.hpp"
 #include "shell/gtk/rendu.hpp"
+#include "systeme/ouvrir.hpp"
 #include "systeme/relance.hpp"
 
 namespace orvane::shell::gtk {
@@ -149,12 +151,16 @@ Resultat<> ApplicationGtk::installer_menu(const BarreDeMenus& barre) {
     gtk_application_set_accels_for_action(gtk_.get(), action.c_str(), aucun);
   }
   accels_personnalises_.clear();
-  for (const auto& [action, accel] : modele.accelerateurs) {
-    const char* accels[] = {accel.c_str(), nullptr};
-    gtk_application_set_accels_for_action(gtk_.get(), action.c_str(), accels);
+  for (const auto& [action, liste] : modele.accelerateurs) {
+    std::vector<const char*> accels;
+    for (const std::string& accel : liste) accels.push_back(accel.c_str());
+    accels.push_back(nullptr);
+    gtk_application_set_accels_for_action(gtk_.get(), action.c_str(), accels.data());
     accels_personnalises_.push_back(action);
   }
+  boutons_ = std::move(modele.boutons);
   menu_ = std::move(modele.menu);
+  a_propos_ = barre.a_propos;
   for (auto& fenetre : fenetres_) fenetre->montrer_menu(G_MENU_MODEL(menu_.get()));
   return {};
 }
@@ -169,13 +175,35 @@ void ApplicationGtk::activer_menu(const std::string& id) {
   for (auto& gestionnaire : gestionnaires) gestionnaire(*this, id);
 }
 
+bool ApplicationGtk::bouton_souris(guint bouton) {
+  for (const auto& [numero, action] : boutons_) {
+    if (numero != bouton) continue;
+    gchar* brut = nullptr;
+    GVariant* cible = nullptr;
+    if (!g_action_parse_detailed_name(action.c_str(), &brut, &cible, nullptr)) return false;
+    Texte nom(brut);
+    // "app.menu" names the action "menu" of the application.
+    const char* point = std::strchr(nom.get(), '.');
+    g_action_group_activate_action(G_ACTION_GROUP(gtk_.get()), point ? point + 1 : nom.get(), cible);
+    if (cible) g_variant_unref(cible);
+    return true;
+  }
+  return false;
+}
+
 void ApplicationGtk::enregistrer_liens(GestionnaireLiens gestionnaire) {
   liens_.enregistrer(std::move(gestionnaire));
 }
 
+GtkWindow* ApplicationGtk::parent_des_dialogues() {
+  FenetreGtk* fenetre = fenetre_courante();
+  return fenetre ? fenetre->fenetre() : nullptr;
+}
+
 void ApplicationGtk::informer(const std::string& titre, const std::string& message) {
   if (!dialogues_actifs_) return;
-  gtk::sur_fil_principal([titre, message] { montrer_information(titre, message); });
+  gtk::sur_fil_principal(
+      [this, titre, message] { montrer_information(parent_des_dialogues(), titre, message); });
 }
 
 std::future<bool> ApplicationGtk::demander(Question question) {
@@ -185,9 +213,24 @@ std::future<bool> ApplicationGtk::demander(Question question) {
   if (!dialogues_actifs_) return futur;
   auto travail =
       std::make_shared<std::pair<Question, std::promise<bool>>>(std::move(question), std::move(reponse));
-  gtk::sur_fil_principal(
-      [travail] { poser_question(std::move(travail->first), std::move(travail->second)); });
+  gtk::sur_fil_principal([this, travail] {
+    poser_question(parent_des_dialogues(), std::move(travail->first), std::move(travail->second));
+  });
   return futur;
+}
+
+void ApplicationGtk::confier_au_systeme(const std::string& adresse, std::function<void()> echec) {
+  if (!frein_sorties_.laisser_passer(adresse, std::chrono::steady_clock::now(), gestes_, pages_)) return;
+  systeme::ouvrir_adresse(adresse, [echec = std::move(echec)](bool pris) mutable {
+    if (!pris && echec) gtk::sur_fil_principal(std::move(echec));
+  });
+}
+
+void ApplicationGtk::ecrire_presse_papiers(const std::string& texte) {
+  gtk::sur_fil_principal([texte] {
+    if (GdkDisplay* ecran = gdk_display_get_default())
+      gdk_clipboard_set_text(gdk_display_get_clipboard(ecran), texte.c_str());
+  });
 }
 
 void ApplicationGtk::lire_presse_papiers(std::function<void(std::optional<std::string>)> suite) {

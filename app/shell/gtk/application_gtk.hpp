@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "config/contexte.hpp"
 #include "shell/gtk/glib_outils.hpp"
+#include "shell/frein_sorties.hpp"
 #include "shell/gtk/liens_profonds.hpp"
 #include "shell/plateforme.hpp"
 
@@ -38,7 +40,9 @@ class ApplicationGtk final : public ApplicationPlateforme {
   void informer(const std::string& titre, const std::string& message) override;
   std::future<bool> demander(Question question) override;
 
+  void confier_au_systeme(const std::string& adresse, std::function<void()> echec) override;
   void lire_presse_papiers(std::function<void(std::optional<std::string>)> suite) override;
+  void ecrire_presse_papiers(const std::string& texte) override;
 
   void lancer_tache(std::function<void()> tache) override;
   void sur_fil_principal(std::function<void()> travail) override;
@@ -57,6 +61,12 @@ class ApplicationGtk final : public ApplicationPlateforme {
   // The dark theme and the window icon, set once before the first window
   // shows.
   void habiller();
+  const APropos& a_propos() const { return a_propos_; }
+  // Runs the command bound to a mouse button (back, forward); false when none is.
+  bool bouton_souris(guint bouton);
+  // The user pressed a key or a button in a window; a window shows a new page.
+  void noter_geste() { ++gestes_; }
+  void noter_page() { ++pages_; }
   // Called when a window's widget is gone; the object is freed later.
   void oublier_fenetre(FenetreGtk* fenetre);
 
@@ -68,6 +78,7 @@ class ApplicationGtk final : public ApplicationPlateforme {
   static void a_l_activation(GApplication* gapp, gpointer moi);
   static void a_l_ouverture(GApplication* gapp, GFile** fichiers, gint nombre, gchar* indice, gpointer moi);
   void preparer();
+  GtkWindow* parent_des_dialogues();
   [[noreturn]] void relancer();
 
   DescriptionApplication description_;
@@ -79,8 +90,13 @@ class ApplicationGtk final : public ApplicationPlateforme {
   std::vector<std::unique_ptr<FenetreGtk>> fenetres_;
   std::vector<GestionnaireMenu> gestionnaires_menu_;
   Objet<GMenu> menu_;
+  APropos a_propos_;
+  std::vector<std::pair<guint, std::string>> boutons_;
   std::vector<std::string> accels_personnalises_;  // detailed actions that carry an accelerator
   LiensProfonds liens_;
+  FreinSorties frein_sorties_;
+  std::uint64_t gestes_ = 0;
+  std::uint64_t pages_ = 0;
   bool dialogues_actifs_ = false;
   bool prepare_ = false;
   bool habille_ = false;

@@ -55,6 +55,26 @@ std::optional<Standard> standard(ActionStandard action) {
   return std::nullopt;
 }
 
+// Keys that mean the same command on a Linux desktop as the menu's own
+// accelerator: Ctrl++ typed with Shift or on the keypad, Alt+arrows and the
+// mouse's side buttons for Back and Forward.
+struct Equivalent {
+  const char* accelerateur;
+  std::vector<std::string> autres;
+  guint bouton = 0;
+};
+
+const std::vector<Equivalent>& equivalents() {
+  static const std::vector<Equivalent> table = {
+      {"<Control>equal", {"<Control>plus", "<Control><Shift>equal", "<Control>KP_Add"}},
+      {"<Control>minus", {"<Control>KP_Subtract"}},
+      {"<Control>0", {"<Control>KP_0"}},
+      {"<Control>bracketleft", {"<Alt>Left"}, 8},
+      {"<Control>bracketright", {"<Alt>Right"}, 9},
+  };
+  return table;
+}
+
 // Menu labels read "_" as a mnemonic mark.
 std::string libelle(const std::string& texte) {
   std::string sortie;
@@ -75,7 +95,7 @@ struct Construction {
     const std::string nom = std::string("app.") + s->action;
     Objet<GMenuItem> item(g_menu_item_new(libelle(entree.libelle).c_str(), nom.c_str()));
     if (s->affiche) g_menu_item_set_attribute(item.get(), "accel", "s", s->affiche);
-    if (s->lie) modele->accelerateurs.emplace_back(nom, s->lie);
+    if (s->lie) modele->accelerateurs.emplace_back(nom, std::vector<std::string>{s->lie});
     g_menu_append_item(section, item.get());
   }
 
@@ -90,7 +110,13 @@ struct Construction {
       if (entree.raccourci) {
         if (auto accel = accelerateur(*entree.raccourci)) {
           Texte detail(g_action_print_detailed_name(action.c_str(), cible));
-          modele->accelerateurs.emplace_back(detail.get(), *accel);
+          std::vector<std::string> accels{*accel};
+          for (const Equivalent& e : equivalents()) {
+            if (*accel != e.accelerateur) continue;
+            accels.insert(accels.end(), e.autres.begin(), e.autres.end());
+            if (e.bouton != 0) modele->boutons.emplace_back(e.bouton, detail.get());
+          }
+          modele->accelerateurs.emplace_back(detail.get(), std::move(accels));
         }
       }
       g_variant_unref(cible);
@@ -114,12 +140,30 @@ void activer_menu(GSimpleAction*, GVariant* parametre, gpointer application) {
   static_cast<ApplicationGtk*>(application)->activer_menu(g_variant_get_string(parametre, nullptr));
 }
 
-void a_propos(GSimpleAction*, GVariant*, gpointer application) {
-  // The toolkit's own panel, with no details of ours.
-  GtkWidget* dialogue = gtk_about_dialog_new();
+// The toolkit's own panel, over the main window, with the program's details.
+void a_propos(GSimpleAction*, GVariant*, gpointer donnees) {
+  auto* application = static_cast<ApplicationGtk*>(donnees);
+  const APropos& details = application->a_propos();
+  GtkAboutDialog* dialogue = GTK_ABOUT_DIALOG(gtk_about_dialog_new());
   if (FenetreGtk* f = courante(application); f && f->fenetre()) {
     gtk_window_set_transient_for(GTK_WINDOW(dialogue), f->fenetre());
+    gtk_window_set_modal(GTK_WINDOW(dialogue), TRUE);
   }
+  gtk_about_dialog_set_program_name(dialogue, details.nom.c_str());
+  gtk_about_dialog_set_version(dialogue, details.version.c_str());
+  gtk_about_dialog_set_comments(dialogue, details.description.c_str());
+  gtk_about_dialog_set_logo_icon_name(dialogue, application->contexte().identifiant.c_str());
+  if (!details.site.empty()) {
+    gtk_about_dialog_set_website(dialogue, details.site.c_str());
+    gtk_about_dialog_set_website_label(dialogue, details.libelle_site.c_str());
+  }
+  if (!details.licences.empty()) {
+    gtk_about_dialog_set_license(dialogue, details.licences.c_str());
+    gtk_about_dialog_set_wrap_license(dialogue, TRUE);
+  }
+  // After the toolkit's own title, which follows the locale rather than the
+  // interface language.
+  if (!details.titre.empty()) gtk_window_set_title(GTK_WINDOW(dialogue), details.titre.c_str());
   gtk_window_set_hide_on_close(GTK_WINDOW(dialogue), FALSE);
   gtk_window_present(GTK_WINDOW(dialogue));
 }
@@ -176,7 +220,7 @@ void fermer(GSimpleAction*, GVariant*, gpointer application) {
 }  // namespace
 
 ModeleMenu construire_modele(const BarreDeMenus& barre) {
-  ModeleMenu modele{Objet<GMenu>(g_menu_new()), {}};
+  ModeleMenu modele{Objet<GMenu>(g_menu_new()), {}, {}};
   for (const SousMenu& sous_menu : barre.sous_menus) {
     Objet<GMenu> contenu(g_menu_new());
     Objet<GMenu> section(g_menu_new());

@@ -22,8 +22,12 @@ inline constexpr const char* action_menu = "menu";
 
 struct ModeleMenu {
   Objet<GMenu> menu;
-  // Detailed action name and accelerator of each custom item that has one.
-  std::vector<std::pair<std::string, std::string>> accelerateurs;
+  // Detailed action name and accelerators of each item that has some: the
+  // one shown in the menu first, then the keys a Linux user expects for the
+  // same command.
+  std::vector<std::pair<std::string, std::vector<std::string>>> accelerateurs;
+  // The mouse's back and forward buttons: button number and detailed action.
+  std::vector<std::pair<guint, std::string>> boutons;
 };
 
 ModeleMenu construire_modele(const BarreDeMenus& barre);

@@ -2,6 +2,7 @@
 
 #include "shell/gtk/application_gtk.hpp"
 #include "shell/gtk/fenetre_gtk.hpp"
+#include "shell/gtk/menu_contextuel.hpp"
 
 namespace orvane::shell::gtk {
 
@@ -45,6 +46,7 @@ GtkWidget* nouvelle_fenetre(WebKitWebView*, WebKitNavigationAction* action, gpoi
 void chargement(WebKitWebView* vue, WebKitLoadEvent evenement, gpointer donnees) {
   if (evenement != WEBKIT_LOAD_COMMITTED && evenement != WEBKIT_LOAD_FINISHED) return;
   auto* fenetre = static_cast<FenetreGtk*>(donnees);
+  if (evenement == WEBKIT_LOAD_COMMITTED) fenetre->application().noter_page();
   const auto& gestionnaire = fenetre->description().chargement_page;
   const gchar* texte = webkit_web_view_get_uri(vue);
   if (!gestionnaire || texte == nullptr) return;
@@ -77,6 +79,23 @@ void processus_perdu(WebKitWebView* vue, WebKitWebProcessTerminationReason raiso
   webkit_web_view_reload(vue);
 }
 
+// Keys and buttons the user presses anywhere in the window, seen before the
+// page. The page gets them all but the mouse's back and forward buttons and
+// Escape in full screen, which leaves it.
+gboolean entree_utilisateur(GtkEventControllerLegacy*, GdkEvent* evenement, gpointer donnees) {
+  auto* fenetre = static_cast<FenetreGtk*>(donnees);
+  const GdkEventType type = gdk_event_get_event_type(evenement);
+  if (type != GDK_KEY_PRESS && type != GDK_BUTTON_PRESS && type != GDK_TOUCH_BEGIN) return FALSE;
+  fenetre->application().noter_geste();
+  if (type == GDK_BUTTON_PRESS) return fenetre->application().bouton_souris(gdk_button_event_get_button(evenement));
+  if (type == GDK_KEY_PRESS && gdk_key_event_get_keyval(evenement) == GDK_KEY_Escape &&
+      gtk_window_is_fullscreen(fenetre->fenetre())) {
+    gtk_window_unfullscreen(fenetre->fenetre());
+    return TRUE;
+  }
+  return FALSE;
+}
+
 gboolean fermeture(GtkWindow*, gpointer donnees) {
   auto* fenetre = static_cast<FenetreGtk*>(donnees);
   fenetre->application().signaler(*fenetre, EvenementFenetre::fermeture_demandee);
@@ -90,11 +109,16 @@ void attacher_crochets_vue(FenetreGtk& fenetre) {
   g_signal_connect(fenetre.vue(), "create", G_CALLBACK(nouvelle_fenetre), &fenetre);
   g_signal_connect(fenetre.vue(), "load-changed", G_CALLBACK(chargement), &fenetre);
   g_signal_connect(fenetre.vue(), "web-process-terminated", G_CALLBACK(processus_perdu), &fenetre);
+  attacher_menu_contextuel(fenetre.vue());
 }
 
 void attacher_crochets_fenetre(FenetreGtk& fenetre) {
   g_signal_connect(fenetre.fenetre(), "notify::is-active", G_CALLBACK(activite), &fenetre);
   g_signal_connect(fenetre.fenetre(), "close-request", G_CALLBACK(fermeture), &fenetre);
+  GtkEventController* entrees = gtk_event_controller_legacy_new();
+  gtk_event_controller_set_propagation_phase(entrees, GTK_PHASE_CAPTURE);
+  g_signal_connect(entrees, "event", G_CALLBACK(entree_utilisateur), &fenetre);
+  gtk_widget_add_controller(GTK_WIDGET(fenetre.fenetre()), entrees);
 }
 
 }  // namespace orvane::shell::gtk

@@ -36,15 +36,15 @@ void repondre(GtkDialog* dialogue, gint reponse, gpointer promesse) {
 
 }  // namespace
 
-void montrer_information(const std::string& titre, const std::string& message) {
-  GtkWidget* dialogue = nouveau_dialogue(GTK_MESSAGE_INFO, GTK_BUTTONS_OK, titre, message);
+void montrer_information(GtkWindow* parent, const std::string& titre, const std::string& message) {
+  GtkWidget* dialogue = nouveau_dialogue(parent, GTK_MESSAGE_INFO, GTK_BUTTONS_OK, titre, message);
   g_signal_connect(dialogue, "response", G_CALLBACK(fermer), nullptr);
   gtk_window_present(GTK_WINDOW(dialogue));
 }
 
-void poser_question(Question question, std::promise<bool> reponse) {
-  GtkWidget* dialogue =
-      nouveau_dialogue(genre_gtk(question.genre), GTK_BUTTONS_NONE, question.titre, question.message);
+void poser_question(GtkWindow* parent, Question question, std::promise<bool> reponse) {
+  GtkWidget* dialogue = nouveau_dialogue(parent, genre_gtk(question.genre), GTK_BUTTONS_NONE, question.titre,
+                                         question.message);
   gtk_dialog_add_button(GTK_DIALOG(dialogue), question.bouton_non.c_str(), GTK_RESPONSE_REJECT);
   GtkWidget* oui =
       gtk_dialog_add_button(GTK_DIALOG(dialogue), question.bouton_oui.c_str(), GTK_RESPONSE_ACCEPT);

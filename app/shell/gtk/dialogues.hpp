@@ -1,5 +1,8 @@
 #pragma once
-// Message dialogs attached to no window, put up on the main thread.
+// Message dialogs over the given window (or free when it is null), put up on
+// the main thread.
+
+#include <gtk/gtk.h>
 
 #include <future>
 #include <string>
@@ -8,10 +11,10 @@
 
 namespace orvane::shell::gtk {
 
-void montrer_information(const std::string& titre, const std::string& message);
+void montrer_information(GtkWindow* parent, const std::string& titre, const std::string& message);
 
 // The promise is kept with true only for the affirmative button, with false
 // for any other answer; it is broken when the dialog goes without an answer.
-void poser_question(Question question, std::promise<bool> reponse);
+void poser_question(GtkWindow* parent, Question question, std::promise<bool> reponse);
 
 }  // namespace orvane::shell::gtk

@@ -1,11 +1,18 @@
 #include "shell/gtk/fenetre_gtk.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
+
+#ifdef GDK_WINDOWING_X11
+#include <gdk/x11/gdkx.h>
+#endif
 
 #include "shell/gtk/application_gtk.hpp"
 #include "shell/gtk/avis.hpp"
 #include "shell/gtk/crochets_vue.hpp"
+#include "shell/gtk/glib_outils.hpp"
 #include "shell/gtk/moteur.hpp"
 #include "shell/gtk/rendu.hpp"
 
@@ -16,9 +23,32 @@ namespace {
 constexpr const char* cle_fenetre = "orvane-fenetre";
 
 std::string css(const Couleur& c) {
-  char texte[48];
-  std::snprintf(texte, sizeof texte, "rgba(%u,%u,%u,%.4f)", c.r, c.g, c.b, c.a / 255.0);
+  // CSS wants a full stop whatever the locale's decimal mark.
+  char alpha[G_ASCII_DTOSTR_BUF_SIZE];
+  g_ascii_formatd(alpha, sizeof alpha, "%.4f", c.a / 255.0);
+  char texte[64];
+  std::snprintf(texte, sizeof texte, "rgba(%u,%u,%u,%s)", c.r, c.g, c.b, alpha);
   return texte;
+}
+
+// The restored size, no larger than the screen's work area (what panels and
+// docks leave), less room for the window manager's title bar.
+std::pair<int, int> taille_restauree(const Taille& voulue, const Taille& minimale) {
+  int largeur = static_cast<int>(std::lround(voulue.largeur));
+  int hauteur = static_cast<int>(std::lround(voulue.hauteur));
+  GdkDisplay* ecran = gdk_display_get_default();
+  if (ecran == nullptr) return {largeur, hauteur};
+  Objet<GdkMonitor> moniteur(GDK_MONITOR(g_list_model_get_item(gdk_display_get_monitors(ecran), 0)));
+  if (!moniteur) return {largeur, hauteur};
+  GdkRectangle zone{};
+  gdk_monitor_get_geometry(moniteur.get(), &zone);
+#ifdef GDK_WINDOWING_X11
+  if (GDK_IS_X11_MONITOR(moniteur.get())) gdk_x11_monitor_get_workarea(moniteur.get(), &zone);
+#endif
+  constexpr int barre_de_titre = 40;
+  largeur = std::max(std::min(largeur, zone.width), static_cast<int>(std::lround(minimale.largeur)));
+  hauteur = std::max(std::min(hauteur, zone.height - barre_de_titre), static_cast<int>(std::lround(minimale.hauteur)));
+  return {largeur, hauteur};
 }
 
 GdkRGBA rgba(const Couleur& c) {
@@ -84,8 +114,8 @@ Resultat<std::unique_ptr<FenetreGtk>> FenetreGtk::creer(ApplicationGtk& applicat
 
   GtkWidget* fenetre = gtk_application_window_new(application.gtk());
   gtk_window_set_title(GTK_WINDOW(fenetre), d.titre.c_str());
-  gtk_window_set_default_size(GTK_WINDOW(fenetre), static_cast<int>(std::lround(d.taille_interieure.largeur)),
-                              static_cast<int>(std::lround(d.taille_interieure.hauteur)));
+  const auto [largeur, hauteur] = taille_restauree(d.taille_interieure, d.taille_minimale);
+  gtk_window_set_default_size(GTK_WINDOW(fenetre), largeur, hauteur);
   if (d.taille_minimale.largeur > 0 || d.taille_minimale.hauteur > 0) {
     gtk_widget_set_size_request(fenetre, static_cast<int>(std::lround(d.taille_minimale.largeur)),
                                 static_cast<int>(std::lround(d.taille_minimale.hauteur)));

@@ -1,0 +1,13 @@
+#pragma once
+// The web engine's right-click menu, in the interface language.
+
+#include <webkit/webkit.h>
+
+namespace orvane::shell::gtk {
+
+// Relabels the engine's items with the program's own texts, so that the menu
+// speaks the interface language whatever the locale says, and leaves out the
+// items that promise a new window: this program never opens one.
+void attacher_menu_contextuel(WebKitWebView* vue);
+
+}  // namespace orvane::shell::gtk

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "shell/shell.hpp"
+#include "url/url.hpp"
+
+namespace orvane {
+
+// No default handler took the address: a short message over the main window
+// says so and offers to copy the address (for a mail address, the address
+// alone), so that the user can carry on by hand.
+void signaler_echec_sortie(shell::Application& app, const url::Url& adresse);
+
+// The text the message offers to copy.
+std::string adresse_a_copier(const url::Url& adresse);
+
+}  // namespace orvane
