@@ -28,7 +28,9 @@ entree=$prefix/share/applications/com.orvane.mac.desktop
 desktop-file-validate "$entree" || echec "desktop entry does not validate"
 grep -qx "Exec=$prefix/lib/orvane/orvane %u" "$entree" || echec "Exec line"
 grep -qx 'MimeType=x-scheme-handler/orvane;' "$entree" || echec "MimeType line"
-grep -qx 'StartupWMClass=com.orvane.mac' "$entree" || echec "StartupWMClass line"
+# Docks match the window to its launcher by the window's class, the program's name.
+grep -qx 'StartupWMClass=orvane' "$entree" || echec "StartupWMClass line"
+! grep -q 'WebBrowser' "$entree" || echec "offered as a web browser"
 for taille in 32x32 128x128 256x256; do
   icone=$prefix/share/icons/hicolor/$taille/apps/com.orvane.mac.png
   [[ $(identify -format '%wx%h' "$icone") == "$taille" ]] || echec "icon $taille"
