@@ -75,5 +75,6 @@
 
   const bouton = document.getElementById("continuer");
   bouton.addEventListener("click", continuer);
-  bouton.focus();
+  // Focused for Enter, without scrolling: the page opens at its top.
+  bouton.focus({ preventScroll: true });
 })();

@@ -312,6 +312,48 @@ describe('rendu', () => {
     });
   }
 
+  // Screens as common as 1366×768 and 1280×720 give the view 44 px less (a
+  // title bar and the menu bar); 380×560 is the window's minimum size. The
+  // page opens at its top, and Continue shows without scrolling on the two
+  // laptop screens.
+  for (const [ecran, largeur, hauteur, continuerVisible] of [
+    ['1366×768', 1366, 724, true],
+    ['1280×720', 1280, 676, true],
+    ['800×600', 800, 556, false],
+    ['380×560', 380, 536, false],
+  ]) {
+    for (const [langue, locale] of [
+      ['fr', 'fr-FR'],
+      ['en', 'en-US'],
+    ]) {
+      test(`écran ${ecran} (${langue}): ouvert en haut, Continuer ${continuerVisible ? 'visible' : 'atteignable'}`, async () => {
+        const page = await banc.nouvellePage({
+          locale,
+          options: { viewport: { width: largeur, height: hauteur }, reducedMotion: 'reduce' },
+        });
+        await chargerEntierement(page);
+        const mesure = await page.evaluate(() => {
+          const titre = document.querySelector('h1').getBoundingClientRect();
+          const bouton = document.getElementById('continuer').getBoundingClientRect();
+          return {
+            defilement: window.scrollY,
+            titre: titre.top,
+            bouton: bouton.bottom,
+            focalise: document.activeElement?.id,
+            hauteurPage: document.scrollingElement.scrollHeight,
+          };
+        });
+        assert.equal(mesure.defilement, 0);
+        assert.equal(mesure.focalise, 'continuer');
+        assert.ok(mesure.titre >= 0 && mesure.titre < hauteur / 2, `haut du titre à ${mesure.titre} px`);
+        if (continuerVisible) assert.ok(mesure.bouton <= hauteur, `bas de Continuer à ${mesure.bouton} px`);
+        else assert.ok(mesure.hauteurPage >= mesure.bouton, 'la page défile jusqu’à Continuer');
+        await mkdir(ARTEFACTS, { recursive: true });
+        await page.screenshot({ path: `${ARTEFACTS}accueil-${langue}-${largeur}x${hauteur}.png` });
+      });
+    }
+  }
+
   test('entrée échelonnée, absente si l’utilisateur réduit les animations', async () => {
     const lire = (page) =>
       page.evaluate(() =>
