@@ -43,7 +43,7 @@ std::vector<unsigned char> gzip(std::span<const std::uint8_t> octets) {
 }
 
 // The real effects, except the new program's answer (archives hold no
-// program that runs) and the flushes (not what is fuzzed, and slow).
+// program that runs), the flushes and touch (not what is fuzzed, and slow).
 class EffetsFuzz : public orvane::maj::EffetsSysteme {
  public:
   std::error_code demander_version(const fs::path&, std::chrono::milliseconds, std::string& sortie) override {
@@ -51,6 +51,7 @@ class EffetsFuzz : public orvane::maj::EffetsSysteme {
     return {};
   }
   std::error_code synchroniser(const fs::path&, bool) override { return {}; }
+  void toucher(const fs::path&) override {}
 };
 
 [[noreturn]] void arreter(const char* pourquoi, const fs::path& chemin) {
