@@ -160,8 +160,8 @@ def cas_racine(b):
              "    try: os.rename(c, c + '.x'); ok.append(c)\n"
              "    except OSError: pass\n"
              "print(len(ok), ok)\n")
-    r, _ = b.en_personne([sys.executable, "-c", essai, paquet])
-    verifier(r.stdout.startswith("0 "), f"nobody could change: {r.stdout}")
+    r, _ = b.en_personne(["/usr/bin/python3", "-c", essai, paquet])
+    verifier(r.stdout.startswith("0 "), f"nobody could change: {r.stdout}{r.stderr}")
 
 
 def refus(b, paquet, archive, signature, version, alterer=False):
