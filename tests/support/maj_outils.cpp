@@ -123,46 +123,82 @@ std::string base64(std::string_view octets) {
   return texte;
 }
 
+namespace {
+
+// A CA named `nom` and a certificate for "localhost" it signed, in `d`.
+Autorite fabriquer_autorite(const fs::path& d, const std::string& nom) {
+  Autorite r{d / "ca.pem", d / "serveur.pem", d / "serveur.key"};
+  exiger(executer({"openssl",
+                   "req",
+                   "-x509",
+                   "-newkey",
+                   "ec",
+                   "-pkeyopt",
+                   "ec_paramgen_curve:P-256",
+                   "-nodes",
+                   "-keyout",
+                   (d / "ca.key").string(),
+                   "-out",
+                   r.ca.string(),
+                   "-days",
+                   "2",
+                   "-subj",
+                   "/CN=" + nom,
+                   "-addext",
+                   "basicConstraints=critical,CA:TRUE",
+                   "-addext",
+                   "keyUsage=critical,keyCertSign"}),
+         "openssl (CA)");
+  exiger(
+      executer({"openssl", "req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-keyout",
+                r.cle.string(), "-out", (d / "serveur.csr").string(), "-subj", "/CN=localhost"}),
+      "openssl (demande)");
+  ecrire_fichier(d / "ext.cnf",
+                 "subjectAltName=DNS:localhost\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n");
+  exiger(executer({"openssl", "x509", "-req", "-in", (d / "serveur.csr").string(), "-CA", r.ca.string(),
+                   "-CAkey", (d / "ca.key").string(), "-CAcreateserial", "-out", r.certificat.string(),
+                   "-days", "2", "-extfile", (d / "ext.cnf").string()}),
+         "openssl (certificat)");
+  return r;
+}
+
+// Writes "<contenu>" to a /proc/self file of the user namespace set-up.
+bool ecrire_proc(const char* fichier, const std::string& contenu) {
+  int fd = open(fichier, O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ecrit = write(fd, contenu.data(), contenu.size()) == static_cast<ssize_t>(contenu.size());
+  close(fd);
+  return ecrit;
+}
+
+// A private mount namespace: as root directly, otherwise inside a new user
+// namespace where this user is root (the process must still be single-
+// threaded then).
+bool espace_de_montage_prive() {
+  if (unshare(CLONE_NEWNS) == 0) return true;
+  const uid_t uid = geteuid();
+  const gid_t gid = getegid();
+  return unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && ecrire_proc("/proc/self/setgroups", "deny") &&
+         ecrire_proc("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") &&
+         ecrire_proc("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+}
+
+}  // namespace
+
 const Autorite& autorite() {
   static DossierTemporaire dossier;
   static const Autorite a = [] {
-    const fs::path d = dossier.chemin();
-    Autorite r{d / "ca.pem", d / "serveur.pem", d / "serveur.key"};
-    exiger(executer({"openssl",
-                     "req",
-                     "-x509",
-                     "-newkey",
-                     "ec",
-                     "-pkeyopt",
-                     "ec_paramgen_curve:P-256",
-                     "-nodes",
-                     "-keyout",
-                     (d / "ca.key").string(),
-                     "-out",
-                     r.ca.string(),
-                     "-days",
-                     "2",
-                     "-subj",
-                     "/CN=Orvane test CA",
-                     "-addext",
-                     "basicConstraints=critical,CA:TRUE",
-                     "-addext",
-                     "keyUsage=critical,keyCertSign"}),
-           "openssl (CA)");
-    exiger(
-        executer({"openssl", "req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes",
-                  "-keyout", r.cle.string(), "-out", (d / "serveur.csr").string(), "-subj", "/CN=localhost"}),
-        "openssl (demande)");
-    ecrire_fichier(d / "ext.cnf",
-                   "subjectAltName=DNS:localhost\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n");
-    exiger(executer({"openssl", "x509", "-req", "-in", (d / "serveur.csr").string(), "-CA", r.ca.string(),
-                     "-CAkey", (d / "ca.key").string(), "-CAcreateserial", "-out", r.certificat.string(),
-                     "-days", "2", "-extfile", (d / "ext.cnf").string()}),
-           "openssl (certificat)");
-    ecrire_fichier(d / "bundle.crt",
+    Autorite r = fabriquer_autorite(dossier.chemin(), "Orvane test CA");
+    ecrire_fichier(dossier.chemin() / "bundle.crt",
                    lire_fichier("/etc/ssl/certs/ca-certificates.crt") + "\n" + lire_fichier(r.ca));
     return r;
   }();
+  return a;
+}
+
+const Autorite& autorite_inconnue() {
+  static DossierTemporaire dossier;
+  static const Autorite a = fabriquer_autorite(dossier.chemin(), "Orvane untrusted CA");
   return a;
 }
 
@@ -172,8 +208,8 @@ std::optional<std::string> faire_confiance_a_l_autorite() {
   std::call_once(une_fois, [] {
     const fs::path bundle = autorite().ca.parent_path() / "bundle.crt";
     const char* systeme = "/etc/ssl/certs/ca-certificates.crt";
-    if (unshare(CLONE_NEWNS) != 0) {
-      raison = "unshare(CLONE_NEWNS) impossible (il faut être root)";
+    if (!espace_de_montage_prive()) {
+      raison = "aucun espace de montage privé (ni root, ni espace de noms utilisateur)";
     } else if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
                mount(bundle.c_str(), systeme, nullptr, MS_BIND, nullptr) != 0) {
       raison = "montage du bundle de test impossible";
@@ -182,20 +218,19 @@ std::optional<std::string> faire_confiance_a_l_autorite() {
   return raison;
 }
 
-ServeurTest::ServeurTest(const nlohmann::json& r) {
+ServeurTest::ServeurTest(const nlohmann::json& r, const Autorite& a) {
   routes(r);
-  const Autorite& a = autorite();
   int sortie = -1;
   pid_ = lancer({"python3", std::string(ORVANE_SOURCE_DIR) + "/tests/support/maj_serveur.py", "--cert",
                  a.certificat.string(), "--key", a.cle.string(), "--routes",
                  (dossier_.chemin() / "routes.json").string(), "--journal",
-                 (dossier_.chemin() / "journal.jsonl").string()},
+                 (dossier_.chemin() / "journal.jsonl").string(), "--http"},
                 &entree_, &sortie);
   if (pid_ < 0) throw std::runtime_error("python3 introuvable");
-  std::string ligne = lire_ligne(sortie);
+  port_ = std::atoi(lire_ligne(sortie).c_str());
+  port_http_ = std::atoi(lire_ligne(sortie).c_str());
   close(sortie);
-  port_ = std::atoi(ligne.c_str());
-  if (port_ <= 0) throw std::runtime_error("le serveur de test n'a pas démarré");
+  if (port_ <= 0 || port_http_ <= 0) throw std::runtime_error("le serveur de test n'a pas démarré");
 }
 
 ServeurTest::~ServeurTest() {
@@ -209,6 +244,10 @@ void ServeurTest::routes(const nlohmann::json& r) {
 
 std::string ServeurTest::adresse(std::string_view chemin) const {
   return "https://localhost:" + std::to_string(port_) + std::string(chemin);
+}
+
+std::string ServeurTest::adresse_http(std::string_view chemin) const {
+  return "http://localhost:" + std::to_string(port_http_) + std::string(chemin);
 }
 
 std::vector<nlohmann::json> ServeurTest::requetes() const {

@@ -37,23 +37,29 @@ struct Autorite {
   std::filesystem::path ca, certificat, cle;
 };
 const Autorite& autorite();
+// Another one, which nothing trusts.
+const Autorite& autorite_inconnue();
 
 // Makes the process trust the test CA as a system CA: a private mount
 // namespace in which a bundle of the system CAs and the test CA covers the
-// system bundle. Affects the calling thread and the threads it starts later.
-// Returns why it could not (not root, no namespaces) or nullopt.
+// system bundle; without root, inside a user namespace of its own. Affects
+// the calling thread and the threads it starts later. Returns why it could
+// not (no namespaces at all) or nullopt.
 std::optional<std::string> faire_confiance_a_l_autorite();
 
-// The loopback HTTPS server of maj_serveur.py.
+// The loopback HTTPS server of maj_serveur.py, with a certificate of `a`, and
+// its plain HTTP twin.
 class ServeurTest {
  public:
-  explicit ServeurTest(const nlohmann::json& routes = nlohmann::json::object());
+  explicit ServeurTest(const nlohmann::json& routes = nlohmann::json::object(),
+                       const Autorite& a = autorite());
   ~ServeurTest();
   ServeurTest(const ServeurTest&) = delete;
   ServeurTest& operator=(const ServeurTest&) = delete;
 
   void routes(const nlohmann::json& routes);
-  std::string adresse(std::string_view chemin) const;  // https://localhost:PORT + chemin
+  std::string adresse(std::string_view chemin) const;       // https://localhost:PORT + chemin
+  std::string adresse_http(std::string_view chemin) const;  // http://localhost:PORT + chemin
   int port() const { return port_; }
   // The requests received, oldest first: {"path": ..., "headers": {...}}.
   std::vector<nlohmann::json> requetes() const;
@@ -63,6 +69,7 @@ class ServeurTest {
   int pid_ = -1;
   int entree_ = -1;
   int port_ = 0;
+  int port_http_ = 0;
 };
 
 // A loopback port on which nothing listens.

@@ -2,9 +2,12 @@
 // certificate comes from a test CA that the process trusts as a system CA.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "src/update/actualiseur.hpp"
+#include "src/update/json_borne.hpp"
 #include "src/update/telechargement.hpp"
 #include "support/maj_outils.hpp"
 
@@ -16,7 +19,7 @@ using nlohmann::json;
 class MajReseau : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (auto raison = test::faire_confiance_a_l_autorite()) GTEST_SKIP() << *raison;
+    if (auto raison = test::faire_confiance_a_l_autorite()) FAIL() << *raison;
   }
 
   // An updater for 0.3.3 on the given endpoints.
@@ -142,11 +145,122 @@ TEST_F(MajReseau, Redirections) {
   EXPECT_TRUE(dix.valeur());
 }
 
+// Runs the work as the update task runs: on a thread of the task runtime's
+// kind (a default std::thread), whose stack a deep recursion would overflow.
+template <class F>
+auto sur_un_fil_de_tache(F travail) {
+  decltype(travail()) resultat;
+  std::thread fil([&] { resultat = travail(); });
+  fil.join();
+  return resultat;
+}
+
+std::string imbrique(std::size_t niveaux, std::string_view milieu = "0") {
+  return std::string(niveaux, '[') + std::string(milieu) + std::string(niveaux, ']');
+}
+
+TEST(MajJson, LaProfondeurEstBorneeALaLecture) {
+  EXPECT_TRUE(lire_json(imbrique(profondeur_json_max)));
+  EXPECT_TRUE(lire_json("{\"a\":" + imbrique(profondeur_json_max - 1) + "}"));
+  for (std::size_t niveaux : {profondeur_json_max + 1, std::size_t{100'000}, std::size_t{1'000'000}}) {
+    auto r = sur_un_fil_de_tache([&] { return std::optional(lire_json(imbrique(niveaux))); });
+    ASSERT_FALSE(*r) << niveaux;
+    EXPECT_EQ(r->erreur().genre, GenreErreur::json);
+  }
+  std::string objets;
+  for (int i = 0; i < 100'000; ++i) objets += "{\"a\":";
+  objets += "0" + std::string(100'000, '}');
+  EXPECT_FALSE(*sur_un_fil_de_tache([&] { return std::optional(lire_json(objets)); }));
+  EXPECT_FALSE(lire_json("[1, 2"));
+  EXPECT_FALSE(lire_json("[] []"));
+}
+
+TEST_F(MajReseau, UnManifesteHostileEstRefuse) {
+  const json bon = manifeste("0.4.0");
+  auto avec_membre = [&](const std::string& valeur) {
+    std::string texte = bon.dump();
+    return texte.substr(0, texte.size() - 1) + ",\"x\":" + valeur + "}";
+  };
+  std::string presque_trop(taille_manifeste_max - bon.dump().size() - 7, ' ');
+  serveur.routes({
+      {"/profond", route(200, avec_membre(imbrique(100'000)))},
+      {"/profond-et-long", route(200, avec_membre(imbrique(1'000'000)))},
+      {"/sans-fin", {{"status", 200}, {"repeat", "["}}},
+      {"/annonce", {{"status", 200}, {"body", bon.dump()}, {"length", taille_manifeste_max + 1}}},
+      {"/goutte", {{"status", 200}, {"body", bon.dump()}, {"trickle", 5}}},
+      {"/juste", route(200, avec_membre("\"\"" + presque_trop))},
+      {"/bon", route(200, bon.dump())},
+  });
+  struct Cas {
+    const char* chemin;
+    std::optional<GenreErreur> erreur;  // nullopt: the update is found
+  };
+  const Cas cas[] = {
+      {"/profond", GenreErreur::json},
+      {"/profond-et-long", GenreErreur::trop_volumineux},
+      {"/sans-fin", GenreErreur::trop_volumineux},
+      {"/annonce", GenreErreur::trop_volumineux},
+      {"/goutte", GenreErreur::reseau},
+      {"/juste", std::nullopt},
+  };
+  for (const auto& c : cas) {
+    Actualiseur a = actualiseur({serveur.adresse(c.chemin), serveur.adresse("/bon")});
+    a.transport.silence_max = std::chrono::seconds(2);
+    auto r = sur_un_fil_de_tache([&] { return std::optional(chercher(a)); });
+    if (c.erreur) {
+      ASSERT_FALSE(*r) << c.chemin;
+      EXPECT_EQ(r->erreur().genre, *c.erreur) << c.chemin << ": " << r->erreur().message;
+    } else {
+      ASSERT_TRUE(*r) << c.chemin << ": " << r->erreur().message;
+      EXPECT_TRUE(r->valeur()) << c.chemin;
+    }
+  }
+  // A 2xx body that cannot be read ends the check: the next endpoint is never
+  // asked.
+  EXPECT_EQ(requetes("/bon"), 0u);
+}
+
+TEST_F(MajReseau, UneRedirectionVersHttpNEstSuivieQueSiLeTransportNonSecuriseEstPermis) {
+  serveur.routes({{"/bon", route(200, manifeste("0.4.0").dump())},
+                  {"/vers-http", route(302, "", {{"Location", serveur.adresse_http("/bon")}})},
+                  {"/vers-https", route(302, "", {{"Location", serveur.adresse("/bon")}})}});
+  auto refusee = chercher(actualiseur({serveur.adresse("/vers-http")}));
+  ASSERT_FALSE(refusee);
+  EXPECT_EQ(refusee.erreur().genre, GenreErreur::reseau);
+  EXPECT_EQ(requetes("/bon"), 0u);
+
+  Actualiseur permis = actualiseur({serveur.adresse("/vers-http")});
+  permis.transport.protocole_non_securise = true;
+  auto suivie = chercher(permis);
+  ASSERT_TRUE(suivie) << suivie.erreur().message;
+  EXPECT_TRUE(suivie.valeur());
+
+  // A plain endpoint, allowed by the same setting, may still move to https.
+  Actualiseur clair = actualiseur({serveur.adresse_http("/vers-https")});
+  clair.transport.protocole_non_securise = true;
+  auto montee = chercher(clair);
+  ASSERT_TRUE(montee) << montee.erreur().message;
+  EXPECT_TRUE(montee.valeur());
+}
+
+TEST_F(MajReseau, UnCertificatQueLeSystemeIgnoreEstRefuse) {
+  test::ServeurTest inconnu({{"/bon", route(200, manifeste("0.4.0").dump())}}, test::autorite_inconnue());
+  Actualiseur a = actualiseur({inconnu.adresse("/bon")});
+  auto refuse = chercher(a);
+  ASSERT_FALSE(refuse);
+  EXPECT_EQ(refuse.erreur().genre, GenreErreur::reseau);
+
+  a.transport.certificats_invalides_acceptes = true;
+  auto accepte = chercher(a);
+  ASSERT_TRUE(accepte) << accepte.erreur().message;
+  EXPECT_TRUE(accepte.valeur());
+}
+
 class MajTelechargement : public MajReseau {
  protected:
   void SetUp() override {
     MajReseau::SetUp();
-    if (IsSkipped()) return;
+    if (HasFatalFailure()) return;
     fichier = cle.dossier() / "orvane.tar.gz";
     contenu.resize(3'000'000);
     for (std::size_t i = 0; i < contenu.size(); ++i) contenu[i] = static_cast<char>((i * 2654435761u) >> 13);
@@ -154,7 +268,9 @@ class MajTelechargement : public MajReseau {
   }
   // Checks against a manifest whose archive route is `archive`.
   MiseAJour trouver(const json& archive, const std::string& signature) {
-    serveur.routes({{"/m", route(200, manifeste("0.4.0", signature).dump())}, {"/archive", archive}});
+    serveur.routes({{"/m", route(200, manifeste("0.4.0", signature).dump())},
+                    {"/archive", archive},
+                    {"/fichier", {{"status", 200}, {"file", fichier.string()}}}});
     auto r = chercher(actualiseur({serveur.adresse("/m")}));
     EXPECT_TRUE(r && r.valeur());
     return *r.valeur();
@@ -201,6 +317,47 @@ TEST_F(MajTelechargement, StatutEnEchec) {
   ASSERT_FALSE(r);
   EXPECT_EQ(r.erreur().genre, GenreErreur::statut_http);
   EXPECT_EQ(r.erreur().message, "Download request failed with status: 403 Forbidden");
+}
+
+TEST_F(MajTelechargement, UneArchiveHostileEstAbandonnee) {
+  const std::uint64_t borne = contenu.size();
+  MiseAJour m = trouver({{"status", 200}, {"repeat", "orvane"}}, cle.signer(fichier));
+  m.taille_archive_max = borne;
+  m.transport.silence_max = std::chrono::seconds(2);
+  struct Cas {
+    json route;
+    std::optional<GenreErreur> erreur;  // nullopt: downloaded and verified
+    const char* quoi;
+  };
+  const Cas cas[] = {
+      {{{"status", 200}, {"repeat", "orvane"}}, GenreErreur::trop_volumineux, "sans fin"},
+      {{{"status", 200}, {"file", fichier.string()}, {"length", borne + 1}},
+       GenreErreur::trop_volumineux,
+       "annoncée trop longue"},
+      {{{"status", 200}, {"body", "abc"}, {"trickle", 5}}, GenreErreur::reseau, "au compte-gouttes"},
+      {{{"status", 302}, {"headers", {{"Location", serveur.adresse_http("/fichier")}}}},
+       GenreErreur::reseau,
+       "redirigée vers http"},
+      {{{"status", 200}, {"file", fichier.string()}}, std::nullopt, "juste à la borne"},
+  };
+  for (const auto& c : cas) {
+    serveur.routes({{"/archive", c.route}, {"/fichier", {{"status", 200}, {"file", fichier.string()}}}});
+    std::uint64_t recus = 0;
+    auto r = telecharger(m, [&](std::size_t n, std::optional<std::uint64_t>) { recus += n; }, {});
+    EXPECT_LE(recus, borne) << c.quoi;
+    if (c.erreur) {
+      ASSERT_FALSE(r) << c.quoi;
+      EXPECT_EQ(r.erreur().genre, *c.erreur) << c.quoi << ": " << r.erreur().message;
+    } else {
+      ASSERT_TRUE(r) << c.quoi << ": " << r.erreur().message;
+      EXPECT_EQ(r.valeur().size(), borne);
+    }
+  }
+  // Refused on its announced length alone.
+  serveur.routes({{"/archive", {{"status", 200}, {"file", fichier.string()}, {"length", borne + 1}}}});
+  std::size_t appels = 0;
+  EXPECT_FALSE(telecharger(m, [&](std::size_t, std::optional<std::uint64_t>) { ++appels; }, {}));
+  EXPECT_EQ(appels, 0u);
 }
 
 TEST(MajClient, LongueurAnnoncee) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -181,6 +182,41 @@ TEST_F(MajSignature, FormatsDesTextes) {
   // The second letter of the key's tag is accepted in either case.
   std::string majuscule = base64(pl[0] + "\n" + base64("ED" + decoder(pl[1]).substr(2)));
   EXPECT_TRUE(verifier(signature, "0.4.0", false, &majuscule));
+}
+
+// Fed in pieces as a download feeds it, the verification reaches the verdict
+// of `minisign -V` on the same bytes, for both forms, intact or tampered.
+TEST_F(MajSignature, EnContinuCommeMinisign) {
+  const std::filesystem::path signature_fichier = cle.dossier() / "signature.minisig";
+  const std::filesystem::path cle_fichier = cle.dossier() / "cle.pub";
+  const std::filesystem::path essai = cle.dossier() / "essai.tar.gz";
+  for (bool ancien : {false, true}) {
+    const std::string signature = cle.signer(fichier, "horodatage:1", ancien);
+    test::ecrire_fichier(signature_fichier, decoder(signature));
+    for (std::size_t change : {std::string::npos, std::size_t{0}, archive.size() / 2, archive.size() - 1}) {
+      std::string octets = archive;
+      if (change != std::string::npos) octets[change] ^= 0x01;
+      test::ecrire_fichier(essai, octets);
+      const bool minisign = test::executer({"minisign", "-V", "-q", "-p", cle_fichier.string(), "-x",
+                                            signature_fichier.string(), "-m", essai.string()}) == 0;
+      EXPECT_EQ(minisign, change == std::string::npos);
+      std::span<const unsigned char> tout(reinterpret_cast<const unsigned char*>(octets.data()),
+                                          octets.size());
+      for (std::size_t morceau : {std::size_t{1}, std::size_t{7}, std::size_t{16384}, octets.size()}) {
+        VerificationEnContinu verification(signature, cle.cle_publique(), "0.4.0", false);
+        for (std::size_t i = 0; i < tout.size(); i += morceau) {
+          verification.ajouter(tout.subspan(i, std::min(morceau, tout.size() - i)));
+        }
+        auto r = verification.terminer(tout);
+        EXPECT_EQ(static_cast<bool>(r), minisign) << ancien << " " << change << " " << morceau;
+        if (!r) {
+          EXPECT_EQ(r.erreur().genre, GenreErreur::verification);
+        }
+      }
+      EXPECT_EQ(static_cast<bool>(verifier_signature(tout, signature, cle.cle_publique(), "0.4.0", false)),
+                minisign);
+    }
+  }
 }
 
 TEST(MajBase64, Stricte) {

@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "orvane/configuration.hpp"
 #include "src/update/client.hpp"
+#include "src/update/json_borne.hpp"
 #include "src/update/manifeste.hpp"
 #include "src/update/paquet.hpp"
 
@@ -78,7 +80,10 @@ Resultat<Actualiseur> construire_actualiseur(const ReglagesMiseAJour& reglages, 
       .agent = "orvane-updater/" + std::to_string(version.majeur) + "." + std::to_string(version.mineur) +
                "." + std::to_string(version.correctif),
       .entetes = {},
-      .transport = {reglages.certificats_invalides_acceptes, reglages.noms_d_hotes_invalides_acceptes},
+      .transport = {.certificats_invalides_acceptes = reglages.certificats_invalides_acceptes,
+                    .noms_d_hotes_invalides_acceptes = reglages.noms_d_hotes_invalides_acceptes,
+                    .protocole_non_securise = reglages.transport_non_securise},
+      .taille_archive_max = configuration::taille_maximale_archive,
       .version_signee_exigee = reglages.version_signee_exigee,
       .retours_en_arriere_permis = reglages.retours_en_arriere_permis,
       .paquet = std::move(*paquet),
@@ -108,8 +113,8 @@ Resultat<std::optional<MiseAJour>> chercher(const Actualiseur& a) {
     auto adresse = adresse_de_requete(endpoint, a);
     if (!adresse) return adresse.erreur();
     std::string corps;
-    Requete requete{adresse.valeur().href(), a.agent, avec_accept(a.entetes, "application/json"),
-                    a.transport};
+    Requete requete{adresse.valeur().href(), a.agent, avec_accept(a.entetes, "application/json"), a.transport,
+                    taille_manifeste_max};
     Reponse reponse = obtenir(requete, [&corps](std::span<const unsigned char> morceau, const Reponse&) {
       corps.append(reinterpret_cast<const char*>(morceau.data()), morceau.size());
       return true;
@@ -125,9 +130,9 @@ Resultat<std::optional<MiseAJour>> chercher(const Actualiseur& a) {
       continue;
     }
     if (!deux_cents(reponse.statut)) continue;
-    auto json = nlohmann::json::parse(corps, nullptr, false);
-    if (json.is_discarded()) return Erreur{GenreErreur::json, "le corps n'est pas du JSON"};
-    auto lu = lire_manifeste(json);
+    auto json = lire_json(corps);
+    if (!json) return json.erreur();
+    auto lu = lire_manifeste(json.valeur());
     if (!lu) {
       derniere_erreur = lu.erreur();
       continue;

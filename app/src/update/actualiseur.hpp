@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 
@@ -9,6 +10,9 @@
 #include "src/update/semver.hpp"
 
 namespace orvane::maj {
+
+// The largest manifest body read: a manifest is a few hundred bytes.
+inline constexpr std::uint64_t taille_manifeste_max = 1024 * 1024;
 
 // The updater for this build's platform, from the settings, the program's
 // version and the running executable (whose bundle is the one replaced).

@@ -15,10 +15,13 @@ namespace {
 struct Transfert {
   CURL* curl;
   const RecevoirMorceau& recevoir;
+  std::uint64_t taille_max;
   Reponse reponse;
   std::optional<std::uint64_t> longueur;  // of the response whose headers are being read
+  std::uint64_t recus = 0;                // body bytes of the final response
   bool corps_ignore = false;              // a non-2xx body, cut short on purpose
   bool refuse = false;                    // the receiver stopped the transfer
+  bool trop_long = false;                 // the body passes the size bound
 };
 
 bool deux_cents(long statut) {
@@ -40,6 +43,17 @@ size_t en_tete(char* donnees, size_t taille, size_t nombre, void* contexte) {
     t->longueur.reset();  // a new response: a redirect's headers do not count
     return taille * nombre;
   }
+  if (ligne == "\r\n" || ligne == "\n") {
+    // The end of a response's headers: a 2xx that announces too much is
+    // refused before its body.
+    long statut = 0;
+    curl_easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &statut);
+    if (deux_cents(statut) && t->longueur && *t->longueur > t->taille_max) {
+      t->trop_long = true;
+      return 0;
+    }
+    return taille * nombre;
+  }
   std::size_t deux_points = ligne.find(':');
   if (deux_points == std::string_view::npos) return taille * nombre;
   std::string nom(ligne.substr(0, deux_points));
@@ -56,6 +70,12 @@ size_t corps(char* donnees, size_t taille, size_t nombre, void* contexte) {
     return 0;
   }
   t->reponse.longueur = t->longueur;
+  std::size_t n = taille * nombre;
+  if (n > t->taille_max - t->recus) {
+    t->trop_long = true;
+    return 0;
+  }
+  t->recus += n;
   try {
     if (!t->recevoir({reinterpret_cast<const unsigned char*>(donnees), taille * nombre}, t->reponse)) {
       t->refuse = true;
@@ -89,22 +109,30 @@ Reponse obtenir(const Requete& requete, const RecevoirMorceau& recevoir) {
   for (const auto& e : requete.entetes) liste = curl_slist_append(liste, e.c_str());
   std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> entetes(liste, curl_slist_free_all);
 
-  Transfert t{curl.get(), recevoir, {}, {}};
+  Transfert t{curl.get(), recevoir, requete.taille_max, {}, {}};
   CURL* c = curl.get();
   char message[CURL_ERROR_SIZE] = "";
+  // An https request whose redirects could go to plain http would let anyone
+  // on the path answer for the server.
+  const bool https_seulement =
+      !requete.transport.protocole_non_securise && strncasecmp(requete.adresse.c_str(), "https:", 6) == 0;
   bool reglage_ok =
       curl_easy_setopt(c, CURLOPT_URL, requete.adresse.c_str()) == CURLE_OK &&
       curl_easy_setopt(c, CURLOPT_HTTPGET, 1L) == CURLE_OK &&
       curl_easy_setopt(c, CURLOPT_USERAGENT, requete.agent.c_str()) == CURLE_OK &&
       curl_easy_setopt(c, CURLOPT_HTTPHEADER, entetes.get()) == CURLE_OK &&
       curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-      curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+      curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, https_seulement ? "https" : "http,https") ==
+          CURLE_OK &&
       curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
       curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L) == CURLE_OK &&
       curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER,
                        requete.transport.certificats_invalides_acceptes ? 0L : 1L) == CURLE_OK &&
       curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST,
                        requete.transport.noms_d_hotes_invalides_acceptes ? 0L : 2L) == CURLE_OK &&
+      curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
+      curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(requete.transport.silence_max.count())) ==
+          CURLE_OK &&
       curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
       curl_easy_setopt(c, CURLOPT_ERRORBUFFER, message) == CURLE_OK &&
       curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, en_tete) == CURLE_OK &&
@@ -116,7 +144,10 @@ Reponse obtenir(const Requete& requete, const RecevoirMorceau& recevoir) {
   CURLcode code = curl_easy_perform(c);
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &t.reponse.statut);
   if (deux_cents(t.reponse.statut)) t.reponse.longueur = t.longueur;
-  if (code != CURLE_OK && !t.corps_ignore) {
+  if (t.trop_long) {
+    t.reponse.erreur = Erreur{GenreErreur::trop_volumineux,
+                              "réponse de plus de " + std::to_string(t.taille_max) + " octets"};
+  } else if (code != CURLE_OK && !t.corps_ignore) {
     std::string texte = message[0] != '\0' ? message : curl_easy_strerror(code);
     if (t.refuse) texte = "réception interrompue";
     t.reponse.erreur = Erreur{GenreErreur::reseau, std::move(texte)};

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -11,10 +13,14 @@
 
 namespace orvane::maj {
 
-// How a request may trust its server.
+// How a request may trust its server, and how long it waits for it.
 struct Transport {
   bool certificats_invalides_acceptes = false;
   bool noms_d_hotes_invalides_acceptes = false;
+  // When false, the redirects of an https request stay https.
+  bool protocole_non_securise = false;
+  // A transfer slower than one byte a second for this long is abandoned.
+  std::chrono::seconds silence_max{300};
 };
 
 struct Requete {
@@ -22,6 +28,9 @@ struct Requete {
   std::string agent;                 // User-Agent, name/major.minor.patch
   std::vector<std::string> entetes;  // "Name: value"
   Transport transport;
+  // A 2xx body longer than this is refused (`trop_volumineux`): at once when
+  // its Content-Length says so, otherwise as soon as the bytes pass it.
+  std::uint64_t taille_max = std::numeric_limits<std::uint64_t>::max();
 };
 
 // The final response (after redirects).
@@ -36,7 +45,7 @@ struct Reponse {
 using RecevoirMorceau = std::function<bool(std::span<const unsigned char> morceau, const Reponse& reponse)>;
 
 // One GET on a client of its own: system trust and proxy settings, at most 10
-// redirects, no timeout.
+// redirects, no overall timeout.
 Reponse obtenir(const Requete& requete, const RecevoirMorceau& recevoir);
 
 // The headers with "Accept: <type>" added unless they have an Accept header.

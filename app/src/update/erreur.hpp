@@ -17,6 +17,7 @@ enum class GenreErreur {
   client_http,
   reseau,
   statut_http,
+  trop_volumineux,
   json,
   manifeste,
   date,

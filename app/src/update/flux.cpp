@@ -26,12 +26,16 @@ shell::Question question_de_mise_a_jour(const MiseAJour& m) {
 }
 
 void chercher_une_mise_a_jour(shell::Application& app) {
+  chercher_une_mise_a_jour(app, executable_courant());
+}
+
+void chercher_une_mise_a_jour(shell::Application& app,
+                              const std::optional<std::filesystem::path>& executable) {
   // The settings were checked at start-up by the service; the context they
   // come from is immutable, so reading them again gives the same values.
   auto reglages = reglages_du_contexte(app.contexte());
   if (!reglages) return;
-  auto actualiseur =
-      construire_actualiseur(reglages.valeur(), app.contexte().version_semver, executable_courant());
+  auto actualiseur = construire_actualiseur(reglages.valeur(), app.contexte().version_semver, executable);
   if (!actualiseur) return;
   auto trouvee = chercher(actualiseur.valeur());
   if (!trouvee || !trouvee.valeur()) return;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
+
 #include "shell/shell.hpp"
 #include "src/update/mise_a_jour.hpp"
 
@@ -12,5 +15,9 @@ shell::Question question_de_mise_a_jour(const MiseAJour& mise_a_jour);
 // user, then downloads, verifies, installs and restarts. Silent whenever a
 // step fails or the answer is no.
 void chercher_une_mise_a_jour(shell::Application& app);
+
+// The same for the application whose running executable is `executable`.
+void chercher_une_mise_a_jour(shell::Application& app,
+                              const std::optional<std::filesystem::path>& executable);
 
 }  // namespace orvane::maj

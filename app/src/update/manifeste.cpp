@@ -105,6 +105,7 @@ Resultat<std::optional<MiseAJour>> decider(const Manifeste& m, const Actualiseur
       .agent = a.agent,
       .entetes = a.entetes,
       .transport = a.transport,
+      .taille_archive_max = a.taille_archive_max,
       .version_signee_exigee = a.version_signee_exigee,
       .cle_publique = a.cle_publique,
       .paquet = a.paquet,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -24,6 +25,7 @@ struct Actualiseur {
   std::string agent;         // User-Agent
   std::vector<std::string> entetes;
   Transport transport;
+  std::uint64_t taille_archive_max = 0;  // a longer download is refused
   bool version_signee_exigee = false;
   bool retours_en_arriere_permis = false;
   std::filesystem::path paquet;  // the installed application
@@ -43,6 +45,7 @@ struct MiseAJour {
   std::string agent;
   std::vector<std::string> entetes;
   Transport transport;
+  std::uint64_t taille_archive_max = 0;
   bool version_signee_exigee = false;
   std::string cle_publique;
   std::filesystem::path paquet;

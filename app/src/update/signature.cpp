@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
-#include "src/update/semver.hpp"
 #include "commun/utf8.hpp"
+#include "src/update/semver.hpp"
 
 namespace orvane::maj {
 namespace {
@@ -135,22 +136,64 @@ Resultat<Signature> lire_signature(std::string_view base64) {
   return s;
 }
 
-Resultat<> verifier_signature(std::span<const unsigned char> archive, std::string_view signature,
-                              std::string_view cle_publique, std::string_view version_annoncee,
-                              bool version_signee_exigee) {
-  if (!initialiser_sodium()) return Erreur{GenreErreur::verification, "libsodium indisponible"};
-  auto cle = lire_cle_publique(cle_publique);
-  if (!cle) return cle.erreur();
-  auto sig = lire_signature(signature);
-  if (!sig) return sig.erreur();
-  const Signature& s = sig.valeur();
-  const ClePublique& k = cle.valeur();
-  if (s.identifiant != k.identifiant) return Erreur{GenreErreur::cle_inattendue, "signée par une autre clé"};
+struct VerificationEnContinu::Etat {
+  // The first error of reading the key or the signature, or the key id
+  // mismatch: reported by terminer(), after the download's own errors.
+  std::optional<Erreur> erreur;
+  ClePublique cle;
+  Signature signature;
+  std::string version_annoncee;
+  bool version_signee_exigee = false;
+  bool prehachee = false;
+  crypto_generichash_state empreinte{};
+};
 
+VerificationEnContinu::VerificationEnContinu(std::string_view signature, std::string_view cle_publique,
+                                             std::string_view version_annoncee, bool version_signee_exigee)
+    : etat_(std::make_unique<Etat>()) {
+  Etat& e = *etat_;
+  e.version_annoncee = version_annoncee;
+  e.version_signee_exigee = version_signee_exigee;
+  if (!initialiser_sodium()) {
+    e.erreur = Erreur{GenreErreur::verification, "libsodium indisponible"};
+    return;
+  }
+  auto cle = lire_cle_publique(cle_publique);
+  if (!cle) {
+    e.erreur = cle.erreur();
+    return;
+  }
+  auto sig = lire_signature(signature);
+  if (!sig) {
+    e.erreur = sig.erreur();
+    return;
+  }
+  e.cle = cle.valeur();
+  e.signature = std::move(sig.valeur());
+  if (e.signature.identifiant != e.cle.identifiant) {
+    e.erreur = Erreur{GenreErreur::cle_inattendue, "signée par une autre clé"};
+    return;
+  }
+  e.prehachee = e.signature.algorithme[1] == 'D';
+  if (e.prehachee) crypto_generichash_init(&e.empreinte, nullptr, 0, crypto_generichash_BYTES_MAX);
+}
+
+VerificationEnContinu::~VerificationEnContinu() = default;
+
+void VerificationEnContinu::ajouter(std::span<const unsigned char> morceau) {
+  if (!etat_->erreur && etat_->prehachee)
+    crypto_generichash_update(&etat_->empreinte, morceau.data(), morceau.size());
+}
+
+Resultat<> VerificationEnContinu::terminer(std::span<const unsigned char> archive) {
+  Etat& e = *etat_;
+  if (e.erreur) return *e.erreur;
+  const Signature& s = e.signature;
+  const ClePublique& k = e.cle;
   int resultat;
-  if (s.algorithme[1] == 'D') {
+  if (e.prehachee) {
     std::array<unsigned char, crypto_generichash_BYTES_MAX> empreinte;
-    crypto_generichash(empreinte.data(), empreinte.size(), archive.data(), archive.size(), nullptr, 0);
+    crypto_generichash_final(&e.empreinte, empreinte.data(), empreinte.size());
     resultat =
         crypto_sign_verify_detached(s.signature.data(), empreinte.data(), empreinte.size(), k.cle.data());
   } else {
@@ -164,7 +207,15 @@ Resultat<> verifier_signature(std::span<const unsigned char> archive, std::strin
       0) {
     return Erreur{GenreErreur::verification, "signature du commentaire de confiance invalide"};
   }
-  return verifier_version(s.commentaire_de_confiance, version_annoncee, version_signee_exigee);
+  return verifier_version(s.commentaire_de_confiance, e.version_annoncee, e.version_signee_exigee);
+}
+
+Resultat<> verifier_signature(std::span<const unsigned char> archive, std::string_view signature,
+                              std::string_view cle_publique, std::string_view version_annoncee,
+                              bool version_signee_exigee) {
+  VerificationEnContinu verification(signature, cle_publique, version_annoncee, version_signee_exigee);
+  verification.ajouter(archive);
+  return verification.terminer(archive);
 }
 
 }  // namespace orvane::maj

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,5 +40,28 @@ Resultat<Signature> lire_signature(std::string_view base64);
 Resultat<> verifier_signature(std::span<const unsigned char> archive, std::string_view signature,
                               std::string_view cle_publique, std::string_view version_annoncee,
                               bool version_signee_exigee);
+
+// The same verification for an archive that arrives in pieces: for a
+// prehashed ("ED") signature the digest is computed as the pieces come, so
+// that only the two Ed25519 checks remain at the end. The errors and their
+// order are those of `verifier_signature`.
+class VerificationEnContinu {
+ public:
+  VerificationEnContinu(std::string_view signature, std::string_view cle_publique,
+                        std::string_view version_annoncee, bool version_signee_exigee);
+  ~VerificationEnContinu();
+  VerificationEnContinu(const VerificationEnContinu&) = delete;
+  VerificationEnContinu& operator=(const VerificationEnContinu&) = delete;
+
+  // The next piece of the archive.
+  void ajouter(std::span<const unsigned char> morceau);
+  // `archive` is every piece given, in order: the legacy form ("Ed") signs
+  // the bytes themselves.
+  Resultat<> terminer(std::span<const unsigned char> archive);
+
+ private:
+  struct Etat;
+  std::unique_ptr<Etat> etat_;
+};
 
 }  // namespace orvane::maj
