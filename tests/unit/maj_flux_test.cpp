@@ -17,19 +17,32 @@ using nlohmann::json;
 class MajFlux : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (auto raison = test::faire_confiance_a_l_autorite()) GTEST_SKIP() << *raison;
-    fichier = cle.dossier() / "orvane.tar.gz";
-    // Always signed by another key: the flow's bundle is the directory of the
-    // test binary, which a verified archive would be installed over.
-    test::ecrire_fichier(fichier, "pas une archive, et signée par une autre clé");
+    if (auto raison = test::faire_confiance_a_l_autorite()) FAIL() << *raison;
+    // The installed application: a bundle of its own, never the test binary's
+    // directory, since a verified archive is installed over it.
+    paquet = bac.chemin() / "apps" / "Orvane";
+    std::filesystem::create_directories(paquet);
+    test::ecrire_fichier(paquet / "version", "0.3.3");
+    // A real update archive: one top-level directory whose program answers.
+    const auto source = bac.chemin() / "source" / "Orvane-0.4.0";
+    std::filesystem::create_directories(source);
+    test::ecrire_fichier(source / "version", "0.4.0");
+    test::ecrire_fichier(source / "orvane", "#!/bin/sh\necho Orvane 0.4.0\n");
+    std::filesystem::permissions(source / "orvane", std::filesystem::perms(0755));
+    fichier = bac.chemin() / "orvane.tar.gz";
+    ASSERT_EQ(test::executer({"tar", "-C", source.parent_path().string(), "-czf", fichier.string(),
+                              source.filename().string()}),
+              0);
   }
-  // An application of version 0.3.3 whose manifest publishes `version`.
-  std::unique_ptr<test::ApplicationDouble> application(const char* version) {
+  // An application of version 0.3.3 whose manifest publishes `version`, with
+  // the archive signed by `signataire` (another key by default).
+  std::unique_ptr<test::ApplicationDouble> application(const char* version,
+                                                       const test::Minisign& signataire = test::Minisign()) {
     serveur.routes({{"/m",
                      {{"status", 200},
                       {"body", json{{"version", version},
                                     {"url", serveur.adresse("/archive")},
-                                    {"signature", test::Minisign().signer(fichier)}}
+                                    {"signature", signataire.signer(fichier)}}
                                    .dump()}}},
                     {"/archive", {{"status", 200}, {"file", fichier.string()}}}});
     config::Contexte contexte = config::construire_contexte();
@@ -37,21 +50,23 @@ class MajFlux : public ::testing::Test {
     contexte.reglages_services["updater"]["pubkey"] = cle.cle_publique();
     return std::make_unique<test::ApplicationDouble>(std::move(contexte));
   }
+  void chercher(test::ApplicationDouble& app) { chercher_une_mise_a_jour(app, paquet / "orvane"); }
   std::size_t telechargements() {
     std::size_t n = 0;
     for (const auto& r : serveur.requetes()) n += r["path"] == "/archive";
     return n;
   }
 
+  test::DossierTemporaire bac;
   test::Minisign cle;
   test::ServeurTest serveur;
-  std::filesystem::path fichier;
+  std::filesystem::path paquet, fichier;
 };
 
 TEST_F(MajFlux, RienQuandLaVersionNEstPasPlusRecente) {
   for (const char* version : {"0.3.3", "0.3.2", "0.3.3-rc.1"}) {
     auto app = application(version);
-    chercher_une_mise_a_jour(*app);
+    chercher(*app);
     EXPECT_TRUE(app->questions.empty()) << version;
   }
   EXPECT_EQ(telechargements(), 0u);
@@ -61,7 +76,7 @@ TEST_F(MajFlux, PlusTardOuPasDeDialogueNeTelechargeRien) {
   for (std::optional<bool> reponse : {std::optional(false), std::optional<bool>()}) {
     auto app = application("v0.4.0");
     app->reponse = reponse;
-    chercher_une_mise_a_jour(*app);
+    chercher(*app);
     ASSERT_EQ(app->questions.size(), 1u);
   }
   EXPECT_EQ(telechargements(), 0u);
@@ -70,20 +85,32 @@ TEST_F(MajFlux, PlusTardOuPasDeDialogueNeTelechargeRien) {
 TEST_F(MajFlux, OuiMaisSignatureFausseNInstalleRien) {
   auto app = application("0.4.0");
   app->reponse = true;
-  chercher_une_mise_a_jour(*app);  // a restart would throw
+  chercher(*app);  // a restart would throw
   EXPECT_EQ(app->questions.size(), 1u);
   EXPECT_EQ(telechargements(), 1u);
+  EXPECT_EQ(test::lire_fichier(paquet / "version"), "0.3.3");
+  EXPECT_FALSE(std::filesystem::exists(paquet / "orvane"));
+  for (const auto& operation : app->journal) EXPECT_NE(operation.nom, "redemarrer");
+}
+
+// The same archive signed by the built-in key is installed: only the
+// signature kept it out above.
+TEST_F(MajFlux, OuiAvecLaBonneSignatureInstalleEtRedemarre) {
+  auto app = application("0.4.0", cle);
+  app->reponse = true;
+  EXPECT_THROW(chercher(*app), test::RedemarrageDemande);
+  EXPECT_EQ(test::lire_fichier(paquet / "version"), "0.4.0");
 }
 
 TEST_F(MajFlux, TextesDeLaQuestion) {
   auto app = application("vv0.4.0");
   {
     test::LangueImposee langue("fr_CA");
-    chercher_une_mise_a_jour(*app);
+    chercher(*app);
   }
   {
     test::LangueImposee langue("en_GB");
-    chercher_une_mise_a_jour(*app);
+    chercher(*app);
   }
   ASSERT_EQ(app->questions.size(), 2u);
   const shell::Question& fr = app->questions[0];
