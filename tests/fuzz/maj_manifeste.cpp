@@ -1,15 +1,21 @@
-// The update manifest reader and decision on arbitrary response bodies.
+// The check's path from a response body to the update decision, as the
+// update task runs it: bounded body, bounded JSON parse, manifest, decision,
+// on a thread of the task runtime's kind (a default std::thread).
 #include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string_view>
+#include <thread>
 
 #include "src/update/actualiseur.hpp"
+#include "src/update/json_borne.hpp"
 #include "src/update/manifeste.hpp"
 
 using namespace orvane::maj;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
+namespace {
+
+void verifier(std::string_view corps) {
   static const Actualiseur actualiseur = [] {
     ReglagesMiseAJour reglages;
     reglages.endpoints.push_back(
@@ -17,11 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     reglages.cle_publique = "cle";
     return construire_actualiseur(reglages, *Version::analyser("0.3.3+7"), "/opt/orvane/orvane").valeur();
   }();
-  std::string_view corps(reinterpret_cast<const char*>(donnees), taille);
-  auto json = nlohmann::json::parse(corps, nullptr, false);
-  if (json.is_discarded()) return 0;
-  auto manifeste = lire_manifeste(json);
-  if (!manifeste) return 0;
+  if (corps.size() > taille_manifeste_max) return;  // the client stops receiving there
+  auto json = lire_json(corps);
+  if (!json) return;
+  auto manifeste = lire_manifeste(json.valeur());
+  if (!manifeste) return;
   for (bool retours : {false, true}) {
     Actualiseur a = actualiseur;
     a.retours_en_arriere_permis = retours;
@@ -31,5 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
       if (!Version::analyser(decision.valeur()->version)) __builtin_trap();
     }
   }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
+  std::string_view corps(reinterpret_cast<const char*>(donnees), taille);
+  std::thread tache([corps] { verifier(corps); });
+  tache.join();
   return 0;
 }
