@@ -1,8 +1,10 @@
 // The check's path from a response body to the update decision, as the
 // update task runs it: bounded body, bounded JSON parse, manifest, decision,
 // on a thread of the task runtime's kind (a default std::thread).
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string_view>
 #include <thread>
@@ -39,11 +41,42 @@ void verifier(std::string_view corps) {
   }
 }
 
+// One task thread for the whole run: a new thread per input would cost more
+// than the check itself.
+class FilDeTache {
+ public:
+  FilDeTache() : fil_([this] { boucler(); }) {}
+
+  void executer(std::string_view corps) {
+    std::unique_lock verrou(mutex_);
+    corps_ = corps;
+    a_faire_ = true;
+    signal_.notify_all();
+    signal_.wait(verrou, [this] { return !a_faire_; });
+  }
+
+ private:
+  [[noreturn]] void boucler() {
+    while (true) {
+      std::unique_lock verrou(mutex_);
+      signal_.wait(verrou, [this] { return a_faire_; });
+      verifier(corps_);
+      a_faire_ = false;
+      signal_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable signal_;
+  std::string_view corps_;
+  bool a_faire_ = false;
+  std::thread fil_;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
-  std::string_view corps(reinterpret_cast<const char*>(donnees), taille);
-  std::thread tache([corps] { verifier(corps); });
-  tache.join();
+  static FilDeTache* fil = new FilDeTache;  // never joined: the process ends with the run
+  fil->executer({reinterpret_cast<const char*>(donnees), taille});
   return 0;
 }
