@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Update service figures on a 100 MB archive made here (never committed):
-# 1. signature verification ("ED") by orvane-bench-maj against `minisign -V`
-#    on the same file and signature, with hyperfine; prints both means and the
-#    ratio;
+# 1. signature verification ("ED") of the whole file by orvane-bench-maj
+#    against `minisign -V` on the same file and signature, with hyperfine;
+#    prints both means and the ratio; then the time verification takes once
+#    the last byte is in, the digest having been computed as the pieces came;
 # 2. peak resident memory of check + download + verification from a loopback
-#    HTTPS server, against the archive's size. The test CA is trusted the
-#    system way: a private mount namespace where a bundle holding it covers
-#    the system bundle (needs root).
+#    HTTPS server, against the archive's size, and the time from the last
+#    byte received to verification done in that download;
+# 3. peak resident memory of a check against hostile manifests (nested 100,000
+#    and 1,000,000 levels, endless) and of a download of an endless archive.
+# The test CA is trusted the system way: a private mount namespace where a
+# bundle holding it covers the system bundle (needs root).
 #   bench/maj.sh [BUILD_DIR]   (default: build-bench, configured here)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -42,6 +46,12 @@ print(f"minisign -V : {m['mean']*1000:.1f} ms ± {m['stddev']*1000:.1f} wall, {c
 print(f"orvane      : {o['mean']*1000:.1f} ms ± {o['stddev']*1000:.1f} wall, {cpu(o)*1000:.1f} ms CPU")
 print(f"ratio       : {o['mean']/m['mean']:.3f} wall, {cpu(o)/cpu(m):.3f} CPU")
 PY
+for i in $(seq "${RUNS:-10}"); do
+  "$outil" continu archive.tar.gz signature.b64 cle.b64 0.4.0
+done | python3 -c '
+import statistics, sys
+t = [float(l.split()[1]) for l in sys.stdin]
+print(f"after the last byte (pieces of 16 KiB): median {statistics.median(t):.3f} ms, max {max(t):.3f} ms")'
 
 echo "== check + download + verification from the loopback server"
 openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -keyout ca.key -out ca.pem -days 1 \
@@ -66,16 +76,41 @@ serveur=$!
 exec 3>entree
 read -r port <sortie
 sed -i "s/PORT/$port/" routes.json
+confiance() {
+  unshare -m sh -c 'mount --bind bundle.crt /etc/ssl/certs/ca-certificates.crt && exec "$@"' sh "$@"
+}
 for i in 1 2 3; do
-  unshare -m sh -c 'mount --bind bundle.crt /etc/ssl/certs/ca-certificates.crt && exec "$@"' sh \
-    "$outil" chercher "https://localhost:$port/m" cle.b64
+  confiance "$outil" chercher "https://localhost:$port/m" cle.b64
 done | python3 -c '
 import sys
-pics = []
+pics, apres = [], []
 for ligne in sys.stdin:
     champs = ligne.split()
     pics.append(int(champs[1]) * 1024)
     taille = int(champs[3])
+    apres.append(float(champs[5]))
 pic = max(pics)
 print(f"peak RSS    : {pic / 2**20:.1f} MiB over {len(pics)} runs (max), archive {taille / 2**20:.1f} MiB")
-print(f"ratio       : {pic / taille:.2f}")'
+print(f"ratio       : {pic / taille:.2f}")
+print(f"after the last byte: {min(apres):.3f} to {max(apres):.3f} ms")'
+
+echo "== hostile peers (each refused; peak RSS of the whole process)"
+python3 - <<PY
+import json
+routes = json.load(open("routes.json"))
+bon = json.loads(routes["/m"]["body"])
+def avec(valeur):
+    return json.dumps(bon)[:-1] + ', "x": ' + valeur + "}"
+routes["/profond"] = {"status": 200, "body": avec("[" * 100000 + "]" * 100000)}
+routes["/profond-et-long"] = {"status": 200, "body": avec("[" * 1000000 + "]" * 1000000)}
+routes["/sans-fin"] = {"status": 200, "repeat": "["}
+routes["/m-sans-fin"] = {"status": 200, "body": json.dumps(dict(bon, url=bon["url"].replace("/archive", "/archive-sans-fin")))}
+routes["/archive-sans-fin"] = {"status": 200, "repeat": "orvane"}
+json.dump(routes, open("routes.json", "w"))
+PY
+for chemin in profond profond-et-long sans-fin m-sans-fin; do
+  sortie=$(confiance "$outil" chercher "https://localhost:$port/$chemin" cle.b64 2>&1 || true)
+  pic=$(sed -n 's/.*pic_kio \([0-9]*\).*/\1/p' <<<"$sortie")
+  printf '%-16s: peak RSS %s MiB (%s)\n' "$chemin" "$(awk -v k="$pic" 'BEGIN { printf "%.1f", k / 1024 }')" \
+    "${sortie#*pic_kio $pic }"
+done
