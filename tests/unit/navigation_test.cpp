@@ -350,7 +350,11 @@ TEST(OuvrirAdresse, UnSeulArgumentQuiNeLanceRien) {
   const auto temoin = ouvreur.dossier() / "temoin";
   const std::string a = "https://exemple.com/?q=$(touch " + temoin.string() + ");`touch " + temoin.string() +
                         "`&r='\"|x>y";
-  systeme::ouvrir_adresse(a);
+  // The hand-off returns at once: its end says when the handler has run.
+  std::promise<bool> fin;
+  auto pris = fin.get_future();
+  systeme::ouvrir_adresse(a, [&fin](bool p) { fin.set_value(p); });
+  EXPECT_TRUE(pris.get());
   EXPECT_EQ(ouvreur.adresses(), std::vector<std::string>{a});
   EXPECT_FALSE(std::filesystem::exists(temoin));
 }
