@@ -14,6 +14,8 @@ using Montrer = std::function<void(const std::filesystem::path&)>;
 // announced in the window; when one ends well and its file is there, the file
 // is shown in its folder at its canonical path.
 shell::GestionnaireTelechargement gestionnaire_telechargement(shell::Application& app,
-                                                              Montrer montrer = systeme::montrer_le_fichier);
+                                                              Montrer montrer = [](const std::filesystem::path& f) {
+                                                                systeme::montrer_le_fichier(f);
+                                                              });
 
 }  // namespace orvane

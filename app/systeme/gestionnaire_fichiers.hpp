@@ -1,12 +1,15 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 
 namespace orvane::systeme {
 
 // Shows the file selected in its folder in the desktop's file manager; when no
 // file manager answers, opens the folder with the default handler instead.
-// Nothing is reported back.
-void montrer_le_fichier(const std::filesystem::path& fichier);
+// Returns at once: the bus call can take seconds, so it runs on a thread of
+// its own, which calls `fin` (when given) once the file manager answered or
+// the folder's hand-off ended.
+void montrer_le_fichier(const std::filesystem::path& fichier, std::function<void()> fin = {});
 
 }  // namespace orvane::systeme

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -104,7 +105,9 @@ TEST(MontrerLeFichier, DemandeAuGestionnaireDeFichiersPuisOuvreLeDossier) {
   ASSERT_GE(enfant, 0);
   if (enfant == 0) {
     setenv("DBUS_SESSION_BUS_ADDRESS", bus.adresse.c_str(), 1);
-    systeme::montrer_le_fichier(dossier / "f\xff.txt");
+    std::promise<void> fin;
+    systeme::montrer_le_fichier(dossier / "f\xff.txt", [&fin] { fin.set_value(); });
+    fin.get_future().wait();
     _exit(0);
   }
   int statut = 0;
@@ -142,7 +145,9 @@ TEST(MontrerLeFichier, UnGestionnaireDeFichiersQuiRepondSuffit) {
   const pid_t enfant = pret ? fork() : -1;
   if (enfant == 0) {
     setenv("DBUS_SESSION_BUS_ADDRESS", bus.adresse.c_str(), 1);
-    systeme::montrer_le_fichier(fichier);
+    std::promise<void> fin;
+    systeme::montrer_le_fichier(fichier, [&fin] { fin.set_value(); });
+    fin.get_future().wait();
     _exit(0);
   }
   int statut = 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -149,7 +150,9 @@ TEST_F(Telechargements, SansGestionnaireDeFichiersLeDossierEstOuvert) {
     unsetenv(nom);
   }
   setenv("XDG_RUNTIME_DIR", dossier.c_str(), 1);
-  systeme::montrer_le_fichier(sous_dossier / "f.txt");
+  std::promise<void> fin;
+  systeme::montrer_le_fichier(sous_dossier / "f.txt", [&fin] { fin.set_value(); });
+  fin.get_future().wait();
   for (const auto& [nom, valeur] : anciennes) {
     if (valeur)
       setenv(nom.c_str(), valeur->c_str(), 1);

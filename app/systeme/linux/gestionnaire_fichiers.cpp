@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "systeme/ouvrir.hpp"
 
@@ -50,12 +51,19 @@ bool montrer_par_dbus(const std::string& uri) {
 
 }  // namespace
 
-void montrer_le_fichier(const std::filesystem::path& fichier) {
-  const std::string uri = uri_du_fichier(fichier);
-  if (uri.empty()) return;
-  if (montrer_par_dbus(uri)) return;
-  const std::string dossier = uri_du_fichier(fichier.parent_path());
-  if (!dossier.empty()) ouvrir_adresse(dossier);
+void montrer_le_fichier(const std::filesystem::path& fichier, std::function<void()> fin) {
+  std::thread([fichier, fin = std::move(fin)] {
+    const auto finir = [&fin] {
+      if (fin) fin();
+    };
+    const std::string uri = uri_du_fichier(fichier);
+    if (uri.empty() || montrer_par_dbus(uri)) return finir();
+    const std::string dossier = uri_du_fichier(fichier.parent_path());
+    if (dossier.empty()) return finir();
+    ouvrir_adresse(dossier, [fin](bool) {
+      if (fin) fin();
+    });
+  }).detach();
 }
 
 }  // namespace orvane::systeme
