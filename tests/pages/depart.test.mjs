@@ -121,17 +121,20 @@ describe('adresse demandée', () => {
   test('ouvre la page demandée du site, sinon la racine du site', async () => {
     for (const [nom, vers, attendue] of cas(banc.site.origine)) {
       const page = await pageApresAccueil();
+      // Only this case's requests; the browser's own favicon requests, which
+      // may arrive late from an earlier page, say nothing about the check.
+      banc.site.requetes.length = 0;
       await page.goto(adresseDeDepart(vers));
       await page.waitForURL(attendue, { timeout: 10000 }).catch(() => {
         throw new Error(`${nom}: ${page.url()} au lieu de ${attendue}`);
       });
       assert.deepEqual(page.erreursConsole, [], nom);
       // The site was checked before the page was left.
-      assert.equal(banc.site.requetes[0]?.chemin, '/icon.svg', nom);
+      const premiere = banc.site.requetes.find((r) => r.chemin !== '/favicon.ico');
+      assert.equal(premiere?.chemin, '/icon.svg', nom);
       await page.goBack();
       assert.ok(!page.url().startsWith(banc.pages.origine), `${nom}: retour au départ`);
       await banc.fermerContextes();
-      banc.site.requetes.length = 0;
     }
   });
 });
