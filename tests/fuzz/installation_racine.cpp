@@ -3,9 +3,6 @@
 // bundle, given to root, swapped in. Stops if anything lands outside the
 // sandbox, if the bundle path is ever left empty, or if what was installed
 // is not root's alone. Run as root.
-#include <archive.h>
-#include <archive_entry.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,29 +15,11 @@
 #include <vector>
 
 #include "src/update/installation.hpp"
+#include "support/archives.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The bytes as one gzip stream, written by libarchive's raw format.
-std::vector<unsigned char> gzip(std::span<const std::uint8_t> octets) {
-  std::vector<unsigned char> sortie(octets.size() * 2 + 1024);
-  std::size_t utilises = 0;
-  archive* ecrivain = archive_write_new();
-  archive_write_add_filter_gzip(ecrivain);
-  archive_write_set_format_raw(ecrivain);
-  archive_write_open_memory(ecrivain, sortie.data(), sortie.size(), &utilises);
-  archive_entry* entree = archive_entry_new();
-  archive_entry_set_filetype(entree, AE_IFREG);
-  archive_write_header(ecrivain, entree);
-  archive_write_data(ecrivain, octets.data(), octets.size());
-  archive_write_close(ecrivain);
-  archive_entry_free(entree);
-  archive_write_free(ecrivain);
-  sortie.resize(utilises);
-  return sortie;
-}
 
 // The real effects, except the new program's answer (archives hold no
 // program that runs), the flushes and touch (not what is fuzzed, and slow).
@@ -62,25 +41,21 @@ class EffetsFuzz : public orvane::maj::EffetsSysteme {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
-  static const struct Bac {
-    Bac() {
-      if (geteuid() != 0) arreter("must run as root", "");
-      std::string modele = (fs::temp_directory_path() / "orvane-fuzz-racine-XXXXXX").string();
-      if (mkdtemp(modele.data()) == nullptr) std::abort();
-      chemin = modele;
-    }
-    ~Bac() { fs::remove_all(chemin); }
-    fs::path chemin;
-  } sandbox;
+  static const orvane::fuzz::BacASable sandbox = [] {
+    if (geteuid() != 0) arreter("must run as root", "");
+    return orvane::fuzz::BacASable("orvane-fuzz-racine-");
+  }();
   const fs::path apps = sandbox.chemin / "apps";
   const fs::path paquet = apps / "orvane";
   EffetsFuzz effets;
   const std::span<const std::uint8_t> brut(donnees, taille);
-  for (const auto& octets : {std::vector<unsigned char>(brut.begin(), brut.end()), gzip(brut)}) {
+  for (const auto& octets :
+       {std::vector<unsigned char>(brut.begin(), brut.end()), orvane::fuzz::gzip(brut)}) {
     fs::remove_all(apps);
     fs::create_directories(paquet);
     std::ofstream(paquet / "version") << "old";
-    const bool installee = static_cast<bool>(orvane::maj::installer(paquet, {octets}, effets, {.racine = true}));
+    const bool installee =
+        static_cast<bool>(orvane::maj::installer(paquet, {octets}, effets, {.racine = true}));
     for (const auto& entree : fs::directory_iterator(sandbox.chemin)) {
       if (entree.path() != apps) arreter("written outside", entree.path());
     }
