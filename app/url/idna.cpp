@@ -1,10 +1,9 @@
 // Domain to ASCII: UTS #46 through ICU, then the forbidden domain code points.
 
-#include <unicode/uidna.h>
-
 #include <memory>
 
 #include "url/detail.hpp"
+#include "url/icu.hpp"
 
 namespace orvane::url {
 namespace {
@@ -17,7 +16,7 @@ bool is_forbidden_domain_byte(unsigned char c) {
 }
 
 struct IdnaCloser {
-  void operator()(UIDNA* idna) const { uidna_close(idna); }
+  void operator()(UIDNA* idna) const { detail::icu_idna()->close(idna); }
 };
 using Idna = std::unique_ptr<UIDNA, IdnaCloser>;
 
@@ -27,8 +26,10 @@ Idna open_uts46(bool be_strict) {
   std::uint32_t options = UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ | UIDNA_NONTRANSITIONAL_TO_ASCII |
                           UIDNA_NONTRANSITIONAL_TO_UNICODE;
   if (be_strict) options |= UIDNA_USE_STD3_RULES;
+  const detail::IcuIdna* icu = detail::icu_idna();
+  if (icu == nullptr) return nullptr;
   UErrorCode status = U_ZERO_ERROR;
-  Idna idna(uidna_openUTS46(options, &status));
+  Idna idna(icu->open_uts46(options, &status));
   if (U_FAILURE(status)) idna.reset();
   return idna;
 }
@@ -54,9 +55,9 @@ bool uts46_to_ascii(std::string_view domain, bool be_strict, std::string& out) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     UErrorCode status = U_ZERO_ERROR;
     UIDNAInfo info = UIDNA_INFO_INITIALIZER;
-    const std::int32_t length =
-        uidna_nameToASCII_UTF8(idna, domain.data(), static_cast<std::int32_t>(domain.size()), out.data(),
-                               static_cast<std::int32_t>(out.size()), &info, &status);
+    const std::int32_t length = detail::icu_idna()->name_to_ascii_utf8(
+        idna, domain.data(), static_cast<std::int32_t>(domain.size()), out.data(),
+        static_cast<std::int32_t>(out.size()), &info, &status);
     if (status == U_BUFFER_OVERFLOW_ERROR) {
       out.resize(static_cast<std::size_t>(length));
       continue;
