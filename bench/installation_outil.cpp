@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "src/update/installation.hpp"
+#include "update/installation.hpp"
 
 namespace {
 

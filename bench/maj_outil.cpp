@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "src/update/actualiseur.hpp"
-#include "src/update/signature.hpp"
-#include "src/update/telechargement.hpp"
+#include "update/actualiseur.hpp"
+#include "update/signature.hpp"
+#include "update/telechargement.hpp"
 
 using namespace orvane::maj;
 

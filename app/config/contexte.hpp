@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "src/update/semver.hpp"
+#include "update/semver.hpp"
 
 namespace orvane::config {
 

@@ -5,7 +5,7 @@
 #include "shell/services.hpp"
 #include "src/actifs.hpp"
 #include "src/demarrage.hpp"
-#include "src/update/service.hpp"
+#include "update/service.hpp"
 #include "src/version.hpp"
 
 int main(int argc, char** argv) {

@@ -7,7 +7,7 @@
 #include "src/scripts.hpp"
 #include "src/site.hpp"
 #include "src/telechargements.hpp"
-#include "src/update/flux.hpp"
+#include "update/flux.hpp"
 
 namespace orvane {
 

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <vector>
 
-#include "src/update/installation.hpp"
+#include "update/installation.hpp"
 
 int main(int argc, char** argv) {
   if (argc != 5) {

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "src/update/archive.hpp"
+#include "update/archive.hpp"
 #include "support/archives.hpp"
 
 namespace fs = std::filesystem;

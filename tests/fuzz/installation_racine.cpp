@@ -14,7 +14,7 @@
 #include <span>
 #include <vector>
 
-#include "src/update/installation.hpp"
+#include "update/installation.hpp"
 #include "support/archives.hpp"
 
 namespace fs = std::filesystem;

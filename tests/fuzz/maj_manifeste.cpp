@@ -9,9 +9,9 @@
 #include <string_view>
 #include <thread>
 
-#include "src/update/actualiseur.hpp"
-#include "src/update/json_borne.hpp"
-#include "src/update/manifeste.hpp"
+#include "update/actualiseur.hpp"
+#include "update/json_borne.hpp"
+#include "update/manifeste.hpp"
 
 using namespace orvane::maj;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "src/update/signature.hpp"
+#include "update/signature.hpp"
 
 using namespace orvane::maj;
 

@@ -1,7 +1,7 @@
 #include <sys/stat.h>
 
 #include "installation_outils.hpp"
-#include "src/update/installation.hpp"
+#include "update/installation.hpp"
 
 namespace orvane::test {
 namespace {

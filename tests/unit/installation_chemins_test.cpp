@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "src/update/archive.hpp"
-#include "src/update/installation.hpp"
-#include "src/update/paquet.hpp"
+#include "update/archive.hpp"
+#include "update/installation.hpp"
+#include "update/paquet.hpp"
 
 namespace orvane::maj {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "src/update/commande_administrateur.hpp"
+#include "update/commande_administrateur.hpp"
 
 namespace orvane::maj {
 namespace {

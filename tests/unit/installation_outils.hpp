@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "src/update/installation_effets.hpp"
-#include "src/update/installation.hpp"
+#include "update/installation_effets.hpp"
+#include "update/installation.hpp"
 
 namespace orvane::test {
 

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "installation_outils.hpp"
-#include "src/update/installation.hpp"
+#include "update/installation.hpp"
 #include "systeme/processus.hpp"
 
 namespace orvane::test {

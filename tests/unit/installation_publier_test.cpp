@@ -2,7 +2,7 @@
 #include <regex>
 
 #include "installation_outils.hpp"
-#include "src/update/installation.hpp"
+#include "update/installation.hpp"
 
 namespace orvane::test {
 namespace {

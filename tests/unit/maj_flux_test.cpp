@@ -3,8 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "src/update/flux.hpp"
-#include "src/update/service.hpp"
+#include "update/flux.hpp"
+#include "update/service.hpp"
 #include "support/maj_outils.hpp"
 #include "support/shell_double.hpp"
 #include "unit/langue_imposee.hpp"

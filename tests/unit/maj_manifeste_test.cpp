@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "src/update/actualiseur.hpp"
-#include "src/update/manifeste.hpp"
-#include "src/update/reglages.hpp"
+#include "update/actualiseur.hpp"
+#include "update/manifeste.hpp"
+#include "update/reglages.hpp"
 
 namespace orvane::maj {
 namespace {

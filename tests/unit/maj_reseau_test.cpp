@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "src/update/actualiseur.hpp"
-#include "src/update/json_borne.hpp"
-#include "src/update/telechargement.hpp"
+#include "update/actualiseur.hpp"
+#include "update/json_borne.hpp"
+#include "update/telechargement.hpp"
 #include "support/maj_outils.hpp"
 
 namespace orvane::maj {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "src/update/date.hpp"
-#include "src/update/semver.hpp"
+#include "update/date.hpp"
+#include "update/semver.hpp"
 
 namespace orvane::maj {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "src/update/signature.hpp"
+#include "update/signature.hpp"
 #include "support/maj_outils.hpp"
 
 namespace orvane::maj {

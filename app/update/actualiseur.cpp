@@ -1,0 +1,149 @@
+#include "update/actualiseur.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "orvane/configuration.hpp"
+#include "update/client.hpp"
+#include "update/json_borne.hpp"
+#include "update/manifeste.hpp"
+#include "update/paquet.hpp"
+
+namespace orvane::maj {
+
+namespace {
+
+#if defined(__APPLE__)
+constexpr const char* systeme = "darwin";
+#elif defined(__linux__)
+constexpr const char* systeme = "linux";
+#else
+#error "unsupported operating system"
+#endif
+
+#if defined(__x86_64__)
+constexpr const char* architecture = "x86_64";
+#elif defined(__aarch64__)
+constexpr const char* architecture = "aarch64";
+#else
+#error "unsupported architecture"
+#endif
+
+void remplacer_tout(std::string& texte, std::string_view motif, std::string_view par) {
+  for (std::size_t i = texte.find(motif); i != std::string::npos; i = texte.find(motif, i + par.size())) {
+    texte.replace(i, motif.size(), par);
+  }
+}
+
+// Control bytes, "+" and non-ASCII bytes become %XX.
+std::string version_encodee(std::string_view version) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string resultat;
+  for (unsigned char c : version) {
+    if (c < 0x20 || c >= 0x7F || c == '+') {
+      resultat += '%';
+      resultat += hex[c >> 4];
+      resultat += hex[c & 0xF];
+    } else {
+      resultat += static_cast<char>(c);
+    }
+  }
+  return resultat;
+}
+
+bool deux_cents(long statut) {
+  return statut >= 200 && statut <= 299;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> executable_courant() {
+  std::error_code erreur;
+  auto chemin = std::filesystem::read_symlink("/proc/self/exe", erreur);
+  if (erreur) return std::nullopt;
+  return chemin;
+}
+
+Resultat<Actualiseur> construire_actualiseur(const ReglagesMiseAJour& reglages, const Version& version,
+                                             const std::optional<std::filesystem::path>& executable) {
+  if (reglages.endpoints.empty()) return Erreur{GenreErreur::reglages, "aucun endpoint"};
+  if (!executable) return Erreur{GenreErreur::executable_introuvable, "chemin de l'exécutable inconnu"};
+  auto paquet = chemin_du_paquet(*executable);
+  if (!paquet)
+    return Erreur{GenreErreur::executable_introuvable, "paquet introuvable pour " + executable->string()};
+  return Actualiseur{
+      .endpoints = reglages.endpoints,
+      .cle_publique = reglages.cle_publique,
+      .version_actuelle = version,
+      .systeme = systeme,
+      .architecture = architecture,
+      .type_paquet = "app",
+      .agent = "orvane-updater/" + std::to_string(version.majeur) + "." + std::to_string(version.mineur) +
+               "." + std::to_string(version.correctif),
+      .entetes = {},
+      .transport = {.certificats_invalides_acceptes = reglages.certificats_invalides_acceptes,
+                    .noms_d_hotes_invalides_acceptes = reglages.noms_d_hotes_invalides_acceptes,
+                    .protocole_non_securise = reglages.transport_non_securise},
+      .taille_archive_max = configuration::taille_maximale_archive,
+      .version_signee_exigee = reglages.version_signee_exigee,
+      .retours_en_arriere_permis = reglages.retours_en_arriere_permis,
+      .paquet = std::move(*paquet),
+  };
+}
+
+Resultat<url::Url> adresse_de_requete(const url::Url& endpoint, const Actualiseur& a) {
+  std::string texte = endpoint.href();
+  std::string version = version_encodee(a.version_actuelle.texte());
+  // The URL parser percent-encodes braces in paths, so both spellings occur.
+  for (const auto& accolades : {std::pair{"%7B%7B", "%7D%7D"}, std::pair{"{{", "}}"}}) {
+    auto motif = [&](const char* nom) { return std::string(accolades.first) + nom + accolades.second; };
+    remplacer_tout(texte, motif("current_version"), version);
+    remplacer_tout(texte, motif("target"), a.systeme);
+    remplacer_tout(texte, motif("arch"), a.architecture);
+    remplacer_tout(texte, motif("bundle_type"), a.type_paquet);
+  }
+  auto adresse = url::Url::parse(texte);
+  if (!adresse) return Erreur{GenreErreur::adresse_invalide, "adresse de requête invalide: " + texte};
+  return std::move(*adresse);
+}
+
+Resultat<std::optional<MiseAJour>> chercher(const Actualiseur& a) {
+  std::optional<Erreur> derniere_erreur;
+  std::optional<Manifeste> manifeste;
+  for (const auto& endpoint : a.endpoints) {
+    auto adresse = adresse_de_requete(endpoint, a);
+    if (!adresse) return adresse.erreur();
+    std::string corps;
+    Requete requete{adresse.valeur().href(), a.agent, avec_accept(a.entetes, "application/json"), a.transport,
+                    taille_manifeste_max};
+    Reponse reponse = obtenir(requete, [&corps](std::span<const unsigned char> morceau, const Reponse&) {
+      corps.append(reinterpret_cast<const char*>(morceau.data()), morceau.size());
+      return true;
+    });
+    if (reponse.statut == 204) return std::optional<MiseAJour>();
+    // A client that cannot be built, or a 2xx body that cannot be read, ends
+    // the check; a failure to send moves on to the next endpoint.
+    if (reponse.erreur && (deux_cents(reponse.statut) || reponse.erreur->genre == GenreErreur::client_http)) {
+      return *reponse.erreur;
+    }
+    if (reponse.erreur) {
+      derniere_erreur = reponse.erreur;
+      continue;
+    }
+    if (!deux_cents(reponse.statut)) continue;
+    auto json = lire_json(corps);
+    if (!json) return json.erreur();
+    auto lu = lire_manifeste(json.valeur());
+    if (!lu) {
+      derniere_erreur = lu.erreur();
+      continue;
+    }
+    derniere_erreur.reset();
+    manifeste = std::move(lu.valeur());
+    break;
+  }
+  if (derniere_erreur) return *derniere_erreur;
+  if (!manifeste) return Erreur{GenreErreur::publication_introuvable, "aucun endpoint n'a publié de version"};
+  return decider(*manifeste, a);
+}
+
+}  // namespace orvane::maj

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "update/erreur.hpp"
+
+namespace orvane::maj {
+
+// How a request may trust its server, and how long it waits for it.
+struct Transport {
+  bool certificats_invalides_acceptes = false;
+  bool noms_d_hotes_invalides_acceptes = false;
+  // When false, the redirects of an https request stay https.
+  bool protocole_non_securise = false;
+  // A transfer slower than one byte a second for this long is abandoned.
+  std::chrono::seconds silence_max{300};
+};
+
+struct Requete {
+  std::string adresse;
+  std::string agent;                 // User-Agent, name/major.minor.patch
+  std::vector<std::string> entetes;  // "Name: value"
+  Transport transport;
+  // A 2xx body longer than this is refused (`trop_volumineux`): at once when
+  // its Content-Length says so, otherwise as soon as the bytes pass it.
+  std::uint64_t taille_max = std::numeric_limits<std::uint64_t>::max();
+};
+
+// The final response (after redirects).
+struct Reponse {
+  long statut = 0;                        // 0 when no response arrived
+  std::optional<std::uint64_t> longueur;  // a well-formed Content-Length
+  std::optional<Erreur> erreur;           // the transfer failed (before or during the body)
+};
+
+// Called for each body chunk of a 2xx response; false stops the transfer
+// with an error. The bodies of other statuses are not read.
+using RecevoirMorceau = std::function<bool(std::span<const unsigned char> morceau, const Reponse& reponse)>;
+
+// One GET on a client of its own: system trust and proxy settings, at most 10
+// redirects, no overall timeout.
+Reponse obtenir(const Requete& requete, const RecevoirMorceau& recevoir);
+
+// The headers with "Accept: <type>" added unless they have an Accept header.
+std::vector<std::string> avec_accept(std::vector<std::string> entetes, std::string_view type);
+
+// "Content-Length" as a total: visible ASCII, decimal, an optional "+".
+std::optional<std::uint64_t> lire_longueur(std::string_view valeur);
+
+// The standard reason phrase of a status code ("" when unknown).
+std::string_view phrase_de_statut(long statut);
+
+}  // namespace orvane::maj

@@ -1,0 +1,56 @@
+#include "update/flux.hpp"
+
+#include <future>
+
+#include "config/contexte.hpp"
+#include "src/langue.hpp"
+#include "update/actualiseur.hpp"
+#include "update/installation.hpp"
+#include "update/reglages.hpp"
+#include "update/telechargement.hpp"
+
+namespace orvane::maj {
+
+shell::Question question_de_mise_a_jour(const MiseAJour& m) {
+  std::string message(t("La version", "Version"));
+  message += " " + m.version + " ";
+  message += t("de Orvane est disponible. L’installer maintenant ? L’application redémarre toute seule.",
+               "of Orvane is available. Install it now? The app restarts by itself.");
+  return shell::Question{
+      .titre = std::string(t("Mise à jour de Orvane", "Orvane update")),
+      .message = std::move(message),
+      .genre = shell::GenreDialogue::information,
+      .bouton_oui = std::string(t("Mettre à jour", "Update")),
+      .bouton_non = std::string(t("Plus tard", "Later")),
+  };
+}
+
+void chercher_une_mise_a_jour(shell::Application& app) {
+  chercher_une_mise_a_jour(app, executable_courant());
+}
+
+void chercher_une_mise_a_jour(shell::Application& app,
+                              const std::optional<std::filesystem::path>& executable) {
+  // The settings were checked at start-up by the service; the context they
+  // come from is immutable, so reading them again gives the same values.
+  auto reglages = reglages_du_contexte(app.contexte());
+  if (!reglages) return;
+  auto actualiseur = construire_actualiseur(reglages.valeur(), app.contexte().version_semver, executable);
+  if (!actualiseur) return;
+  auto trouvee = chercher(actualiseur.valeur());
+  if (!trouvee || !trouvee.valeur()) return;
+  const MiseAJour& mise_a_jour = *trouvee.valeur();
+
+  std::future<bool> reponse = app.demander(question_de_mise_a_jour(mise_a_jour));
+  try {
+    if (!reponse.get()) return;
+  } catch (const std::future_error&) {
+    return;  // the dialog could not be shown
+  }
+  auto archive = telecharger(mise_a_jour, {}, {});
+  if (!archive) return;
+  if (!installer(mise_a_jour, archive.valeur())) return;
+  app.redemarrer();
+}
+
+}  // namespace orvane::maj

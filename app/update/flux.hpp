@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "shell/shell.hpp"
+#include "update/mise_a_jour.hpp"
+
+namespace orvane::maj {
+
+// The update question for a published version, in the interface language.
+shell::Question question_de_mise_a_jour(const MiseAJour& mise_a_jour);
+
+// Once per run, on a worker thread: checks for a newer version, asks the
+// user, then downloads, verifies, installs and restarts. Silent whenever a
+// step fails or the answer is no.
+void chercher_une_mise_a_jour(shell::Application& app);
+
+// The same for the application whose running executable is `executable`.
+void chercher_une_mise_a_jour(shell::Application& app,
+                              const std::optional<std::filesystem::path>& executable);
+
+}  // namespace orvane::maj

@@ -1,0 +1,25 @@
+#pragma once
+// What the root-owned helper does once pkexec started it: it trusts nothing
+// the user handed it but the bytes themselves, which it checks again.
+
+#include <filesystem>
+#include <span>
+#include <string_view>
+
+#include "update/erreur.hpp"
+#include "update/installation.hpp"
+#include "update/reglages.hpp"
+#include "update/semver.hpp"
+
+namespace orvane::maj {
+
+// Installs the archive over `paquet` (the bundle the helper lives in) as root:
+// the announced version must be newer than `installee` (unless the settings
+// allow going back) and bound to the archive by a signature of the built-in
+// key; then the shared installation runs under root's rules.
+Resultat<> installer_en_racine(const std::filesystem::path& paquet, std::span<const unsigned char> archive,
+                               std::string_view signature, std::string_view version,
+                               const ReglagesMiseAJour& reglages, const Version& installee, Effets& effets,
+                               const Regles& regles = {.racine = true});
+
+}  // namespace orvane::maj

@@ -1,0 +1,71 @@
+// orvane-installer-racine SIGNATURE VERSION < ARCHIVE
+//
+// Started by pkexec under Orvane's own polkit action when the user may not
+// write where Orvane is installed. Root acts only on what it can check: the
+// archive's bytes, read whole into this process's memory and verified again
+// against the key built into this program, and the bundle this program lives
+// in, never a path from the user. Exits with 0 once the update is in place.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <vector>
+
+#include "config/contexte.hpp"
+#include "orvane/configuration.hpp"
+#include "update/installation_racine.hpp"
+#include "update/reglages.hpp"
+#include "systeme/processus.hpp"
+
+namespace {
+
+int echec(const std::string& message) {
+  std::cerr << "orvane-installer-racine: " << message << "\n";
+  return 1;
+}
+
+// The whole standard input, or nullopt past `maximum` bytes or on an error.
+std::optional<std::vector<unsigned char>> lire_entree(std::uint64_t maximum) {
+  std::vector<unsigned char> octets;
+  unsigned char tampon[1 << 16];
+  for (;;) {
+    const ssize_t lus = read(STDIN_FILENO, tampon, sizeof tampon);
+    if (lus < 0 && errno == EINTR) continue;
+    if (lus < 0) return std::nullopt;
+    if (lus == 0) return octets;
+    if (octets.size() + static_cast<std::uint64_t>(lus) > maximum) return std::nullopt;
+    octets.insert(octets.end(), tampon, tampon + lus);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace orvane;
+  if (argc != 3) return echec("usage: orvane-installer-racine SIGNATURE VERSION < ARCHIVE");
+  if (geteuid() != 0) return echec("must run as root");
+  // Nothing of the caller's environment reaches root's work.
+  clearenv();
+  setenv("PATH", "/usr/sbin:/usr/bin:/sbin:/bin", 1);
+  umask(022);
+
+  std::error_code e;
+  const std::filesystem::path moi = std::filesystem::canonical("/proc/self/exe", e);
+  if (e || !moi.has_parent_path()) return echec("cannot find its own bundle");
+  const auto archive = lire_entree(configuration::taille_maximale_archive);
+  if (!archive) return echec("archive unreadable or larger than the maximum");
+
+  auto reglages = maj::reglages_du_contexte(config::construire_contexte());
+  if (!reglages) return echec(reglages.erreur().message);
+  const auto installee = maj::Version::analyser(configuration::version);
+  if (!installee) return echec("broken built-in version");
+
+  maj::EffetsSysteme effets(systeme::identite_sans_privileges());
+  auto installee_ok = maj::installer_en_racine(moi.parent_path(), *archive, argv[1], argv[2], reglages.valeur(),
+                                               *installee, effets);
+  if (!installee_ok) return echec(installee_ok.erreur().message);
+  return 0;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "update/erreur.hpp"
+#include "update/mise_a_jour.hpp"
+
+namespace orvane::maj {
+
+// Each received chunk's length and the announced total, if any.
+using RappelMorceau = std::function<void(std::size_t longueur, std::optional<std::uint64_t> total)>;
+using RappelFin = std::function<void()>;
+
+// Downloads the update into memory and returns it only once its signature
+// has been verified.
+Resultat<std::vector<unsigned char>> telecharger(const MiseAJour& mise_a_jour, const RappelMorceau& morceau,
+                                                 const RappelFin& fin);
+
+}  // namespace orvane::maj
