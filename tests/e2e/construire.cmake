@@ -3,7 +3,9 @@
 # For the self-update test the tree is built and installed twice, as NOUVELLE
 # then as ANCIENNE (<ARBRE>/installe-<version>/): only the version differs, so
 # the second build only recompiles what reads it, and the tree ends as the
-# old version, the program the other tests run.
+# old version, the program the other tests run. Each version is also published
+# as a release (<ARBRE>/publication-<version>/: the update archive, the
+# member's archive, the Debian package and the manifest).
 set(cles ${ARBRE}/cle)
 if(NOT EXISTS ${cles}/orvane.key)
   file(MAKE_DIRECTORY ${cles})
@@ -22,5 +24,10 @@ foreach(version ${NOUVELLE} ${ANCIENNE})
     COMMAND_ERROR_IS_FATAL ANY)
   file(REMOVE_RECURSE ${ARBRE}/installe-${version})
   execute_process(COMMAND ${CMAKE_COMMAND} --install ${ARBRE} --prefix ${ARBRE}/installe-${version}
+    OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+  file(REMOVE_RECURSE ${ARBRE}/publication-${version})
+  execute_process(COMMAND ${SOURCES}/scripts/publier --construction ${ARBRE} --version ${version}
+    --cle ${cles}/orvane.key --adresse ${ORIGINE}/telechargements --sortie ${ARBRE}/publication-${version}
+    "--responsable=Orvane <publication@orvane.fr>"
     OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
