@@ -45,6 +45,8 @@ import urllib.parse
 ICI = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(ICI, "..", "tests", "support"))
 import bureau_de_test as bt  # noqa: E402
+from autorite import faire_autorite  # noqa: E402
+from pages_de_test import SiteDeTest  # noqa: E402
 
 
 NOMS = {"orvane b": "Orvane B", "vue nue": "engine alone", "vue nue depart": "engine alone + start page",
@@ -161,8 +163,8 @@ def main():
     p.add_argument("--programme-b", help="another build of the program, run in the same turns (A/B)")
     args = p.parse_args()
     dossier = bt.dossier_temporaire("orvane-bench-")
-    ca = bt.faire_ca(dossier)
-    site = bt.Site(dossier, args.port, ca)
+    ca = faire_autorite(os.path.join(dossier, "autorite"))
+    site = SiteDeTest(ca, args.port)
     site.demarrer()
     resultats = {"orvane": [], "orvane b": [], "vue nue": [], "vue nue depart": [], "chromium": []}
     programmes = {"orvane": args.programme}

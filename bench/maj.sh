@@ -9,8 +9,8 @@
 #    byte received to verification done in that download;
 # 3. peak resident memory of a check against hostile manifests (nested 100,000
 #    and 1,000,000 levels, endless) and of a download of an endless archive.
-# The test CA is trusted the system way: a private mount namespace where a
-# bundle holding it covers the system bundle (needs root).
+# The test CA (tests/support/autorite.py) is trusted the system way, through
+# tests/support/confiance.
 #   bench/maj.sh [BUILD_DIR]   (default: build-bench, configured here)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -54,30 +54,23 @@ t = [float(l.split()[1]) for l in sys.stdin]
 print(f"after the last byte (pieces of 16 KiB): median {statistics.median(t):.3f} ms, max {max(t):.3f} ms")'
 
 echo "== check + download + verification from the loopback server"
-openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -keyout ca.key -out ca.pem -days 1 \
-  -subj "/CN=Orvane bench CA" -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign 2>/dev/null
-openssl req -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -keyout serveur.key -out serveur.csr \
-  -subj /CN=localhost 2>/dev/null
-printf 'subjectAltName=DNS:localhost\n' >ext.cnf
-openssl x509 -req -in serveur.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out serveur.pem -days 1 \
-  -extfile ext.cnf 2>/dev/null
-cat /etc/ssl/certs/ca-certificates.crt ca.pem >bundle.crt
+python3 "$racine/tests/support/autorite.py" autorite --nom "Orvane bench CA" --hote localhost --jours 1 >/dev/null
 python3 - <<PY
 import json
 json.dump({"/m": {"status": 200, "body": json.dumps({"version": "0.4.0", "url": "https://localhost:PORT/archive",
   "signature": open("signature.b64").read()})}, "/archive": {"status": 200, "file": "$travail/archive.tar.gz"}},
   open("routes.json", "w"))
 PY
-# The server ends when its input, held open here, closes.
+# The site ends when its input, held open here, closes.
 mkfifo entree sortie
-python3 "$racine/tests/support/maj_serveur.py" --cert serveur.pem --key serveur.key \
-  --routes routes.json --journal journal.jsonl <entree >sortie &
+python3 "$racine/tests/support/site_de_test.py" --cert autorite/serveur.pem --key autorite/serveur.key \
+  --routes routes.json <entree >sortie &
 serveur=$!
 exec 3>entree
 read -r port <sortie
 sed -i "s/PORT/$port/" routes.json
 confiance() {
-  unshare -m sh -c 'mount --bind bundle.crt /etc/ssl/certs/ca-certificates.crt && exec "$@"' sh "$@"
+  "$racine/tests/support/confiance" autorite/bundle.crt "$@"
 }
 for i in 1 2 3; do
   confiance "$outil" chercher "https://localhost:$port/m" cle.b64

@@ -11,16 +11,15 @@ import os
 import re
 import subprocess
 import sys
-import threading
 import time
 import urllib.parse
-from http.server import BaseHTTPRequestHandler
 
 ICI = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(ICI, "..", "support"))
 import bureau_de_test as bt  # noqa: E402
-from https_de_test import serveur_https  # noqa: E402
+from autorite import faire_autorite  # noqa: E402
 from programme import principal  # noqa: E402
+from site_de_test import Site  # noqa: E402
 
 ENTREE = os.path.join(ICI, "..", "..", "packaging", "linux", "com.orvane.mac.desktop.in")
 
@@ -43,58 +42,17 @@ addEventListener("load", () => {
 """
 
 
-class Site:
-    def __init__(self, port, ca):
-        self.signaux, self.verrou = [], threading.Lock()
-        site = self
-
-        class Gestionnaire(BaseHTTPRequestHandler):
-            protocol_version = "HTTP/1.1"
-
-            def log_message(self, *a):
-                pass
-
-            def repondre(self, statut, type_, corps):
-                self.send_response(statut)
-                self.send_header("Content-Type", type_)
-                self.send_header("Content-Length", str(len(corps)))
-                self.send_header("Cache-Control", "no-store")
-                self.end_headers()
-                self.wfile.write(corps)
-
-            def do_GET(self):
-                chemin, _, requete = self.path.partition("?")
-                if chemin == "/signal":
-                    with site.verrou:
-                        site.signaux.append(dict(urllib.parse.parse_qsl(requete), t=time.time()))
-                    self.repondre(204, "text/plain", b"")
-                elif chemin == "/icon.svg":
-                    self.repondre(200, "image/svg+xml", b'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1 1"/>')
-                elif chemin == "/favicon.ico":
-                    self.repondre(404, "text/plain", b"")
-                else:
-                    self.repondre(200, "text/html; charset=utf-8", PAGE.encode())
-
-        self.serveur = serveur_https(port, Gestionnaire, ca["cert"], ca["cle"])
-        threading.Thread(target=self.serveur.serve_forever, daemon=True).start()
-
-    def arreter(self):
-        self.serveur.shutdown()
-        self.serveur.server_close()
-
-    def signal(self, quoi, chemin, apres, delai=30):
-        def trouve():
-            with self.verrou:
-                return next((s for s in self.signaux if s["quoi"] == quoi and s["p"] == chemin and s["t"] >= apres),
-                            None)
-        return bt.attendre(trouve, delai, f"signal {quoi} de {chemin}")
-
-
 class Essai:
     def __init__(self, args, dossier):
         self.args, self.dossier = args, dossier
-        self.ca = bt.faire_ca(dossier)
-        self.site = Site(args.port, self.ca)
+        self.ca = faire_autorite(os.path.join(dossier, "autorite"))
+        self.site = Site(self.ca["cert"], self.ca["cle"], args.port)
+        self.site.route("/signal", lambda r: r.repondre(204))
+        self.site.route("/icon.svg", lambda r: r.repondre(
+            200, b'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1 1"/>', "image/svg+xml"))
+        self.site.route("/favicon.ico", lambda r: r.repondre(404))
+        self.site.defaut = lambda r: r.repondre(200, PAGE.encode(), "text/html; charset=utf-8")
+        self.site.demarrer()
         self.bin = os.path.join(dossier, "bin")
         os.makedirs(self.bin)
         # A default handler that fails, as xdg-open does when no program takes the address.
@@ -110,12 +68,22 @@ class Essai:
         self.bureau.env["PATH"] = self.bin + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin")
         return self.bureau.lancer_programme([self.args.programme, *adresses], self.ca["bundle"], journal)
 
+    def signal(self, quoi, chemin, apres, delai=30):
+        """The first signal `quoi` of the page at `chemin` since `apres`: its fields."""
+        def champs(r):
+            c, _, requete = r["path"].partition("?")
+            return dict(urllib.parse.parse_qsl(requete)) if c == "/signal" else {}
+
+        r = self.site.attendre_que(lambda r: r["t"] >= apres and champs(r).get("quoi") == quoi
+                                   and champs(r).get("p") == chemin, delai, f"signal {quoi} de {chemin}")
+        return champs(r)
+
     def ouvrir(self, chemin):
         """Hands a deep link to the running program; returns when the page shows."""
         debut = time.time()
         if self.lancer("orvane://" + chemin.lstrip("/")).wait(20) != 0:
             raise bt.Echec("le lancement qui transmet une adresse n'a pas rendu la main")
-        return self.site.signal("montree", chemin.split("?")[0], debut)
+        return self.signal("montree", chemin.split("?")[0], debut)
 
     def capture(self, nom):
         return self.bureau.capture(os.path.join(self.args.artefacts, nom + ".png"))
@@ -146,8 +114,7 @@ class Essai:
 
     def fermer_dialogue(self, titre, touche="Return"):
         self.bureau.touches(touche)
-        bt.attendre(lambda: not self.bureau.sortie(["xdotool", "search", "--name", f"^{titre}$"]), 10,
-                    f"fermeture de « {titre} »")
+        self.bureau.attendre_fermeture(titre)
 
     def selection(self, nom):
         return subprocess.run(["xclip", "-o", "-selection", nom], env=self.bureau.env, capture_output=True,
@@ -162,7 +129,7 @@ def cas_integration(e):
     programme = e.lancer("orvane://a")
     principale = e.bureau.fenetre("Orvane", 30)
     subprocess.run(["xdotool", "mousemove", str(bt.LARGEUR // 2), str(bt.HAUTEUR // 2)], env=e.bureau.env)
-    largeur = float(e.site.signal("montree", "/a", debut, 60)["w"])
+    largeur = float(e.signal("montree", "/a", debut, 60)["w"])
 
     # Docks match the window to its launcher by the desktop entry's StartupWMClass.
     with open(ENTREE) as f:
@@ -174,7 +141,7 @@ def cas_integration(e):
     # Ctrl+Shift+= (Ctrl++ on most layouts) enlarges the text: the page gets narrower in CSS pixels.
     debut = time.time()
     e.bureau.touches("ctrl+shift+equal")
-    plus_grand = float(e.site.signal("taille", "/a", debut, 20)["w"])
+    plus_grand = float(e.signal("taille", "/a", debut, 20)["w"])
     if not plus_grand < largeur:
         raise bt.Echec(f"Ctrl+Maj+= n'a pas agrandi le texte: {largeur} puis {plus_grand} px")
     e.bureau.touches("ctrl+0")
@@ -183,10 +150,10 @@ def cas_integration(e):
     e.ouvrir("/b")
     debut = time.time()
     e.bureau.touches("alt+Left")
-    e.site.signal("montree", "/a", debut, 20)
+    e.signal("montree", "/a", debut, 20)
     debut = time.time()
     subprocess.run(["xdotool", "click", "9"], env=e.bureau.env, check=True)
-    e.site.signal("montree", "/b", debut, 20)
+    e.signal("montree", "/b", debut, 20)
 
     # A dialog of the program: over the main window.
     subprocess.run(["xclip", "-selection", "clipboard"], input=b"", env=e.bureau.env, check=True,

@@ -43,8 +43,7 @@ def presse_papiers(e, *commande, entree=b""):
 
 def fermer_dialogue(e, titre):
     e.bureau.touches("Return")
-    bt.attendre(lambda: not e.bureau.sortie(["xdotool", "search", "--name", f"^{titre}$"]), 10,
-                f"fermeture du dialogue « {titre} »")
+    e.bureau.attendre_fermeture(titre)
 
 
 def cas_langues(e):

@@ -17,12 +17,12 @@ import sys
 import threading
 import time
 import urllib.parse
-from http.server import BaseHTTPRequestHandler
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import bureau_de_test as bt  # noqa: E402
-from https_de_test import serveur_https  # noqa: E402
+from autorite import faire_autorite  # noqa: E402
 from programme import principal  # noqa: E402
+from site_de_test import Site as SiteDeBase  # noqa: E402
 
 # The authentication host of a build with the default settings.
 HOTE_AUTHENTIFICATION = "orvane.identite.net"
@@ -49,112 +49,79 @@ addEventListener("load", async () => {{
 """
 
 
+HTML = "text/html; charset=utf-8"
+
 # A suggested name of 304 bytes (two-byte letters), longer than file systems take.
 NOM_LONG = "\u00e9" * 150 + ".pdf"
 MOITIE = bytes(range(256)) * 256
 
 
-class Site:
+class Site(SiteDeBase):
     """The site (https://localhost:PORT) and, on the same server, an outside
     host (https://127.0.0.1:PORT): the test certificate names both."""
 
     def __init__(self, port, ca):
-        self.port, self.requetes, self.verrou = port, [], threading.Lock()
+        super().__init__(ca["cert"], ca["cle"], port)
         # The deployment: /version pages announce the script of this version.
         self.version = 1
         self.long_fini = threading.Event()
-        site = self
+        self.route("/icon.svg", lambda r: r.repondre(200, b'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1 1"/>',
+                                                     "image/svg+xml"))
+        self.route("/chargement-termine", lambda r: r.repondre(204))
+        self.route("/rapport.txt", lambda r: r.repondre(200, b"contenu du rapport\n", "application/octet-stream", {
+            "Content-Disposition": 'attachment; filename="rapport.txt"'}))
+        # The slow download first, the long-named one a moment later.
+        self.route("/deux-telechargements", lambda r: r.repondre(200, (
+            '<!doctype html><meta charset="utf-8"><title>deux</title><script>'
+            'function cadre(src) { const f = document.createElement("iframe");'
+            ' f.style.display = "none"; f.src = src; document.body.append(f); }'
+            'addEventListener("load", () => { cadre("/lent.bin");'
+            ' setTimeout(() => cadre("/long"), 1000); });</script>').encode(), HTML))
+        self.route("/lent.bin", self._moities)
+        self.route("/long", self._moities)
+        self.route("/_next/static/*", lambda r: r.repondre(200, b"", "text/javascript"))
+        self.route("/version", lambda r: r.repondre(200, PAGE.format(titre="version").replace(
+            "</head>", f'<script src="/_next/static/chunks/main-{self.version}.js"></script></head>').encode(), HTML))
+        self.route("/favicon.ico", lambda r: r.repondre(404))
+        self.defaut = lambda r: r.repondre(200, PAGE.format(titre=html.escape(r.hote + r.cible)).encode(), HTML)
+        self.demarrer()
 
-        class Gestionnaire(BaseHTTPRequestHandler):
-            protocol_version = "HTTP/1.1"
-
-            def log_message(self, *a):
-                pass
-
-            def repondre(self, statut, entetes, corps):
-                self.send_response(statut)
-                for nom, valeur in entetes.items():
-                    self.send_header(nom, valeur)
-                self.send_header("Content-Length", str(len(corps)))
-                self.send_header("Cache-Control", "no-store")
-                self.end_headers()
-                self.wfile.write(corps)
-
-            def do_GET(self):
-                hote = self.headers.get("Host", "").rsplit(":", 1)[0]
-                with site.verrou:
-                    site.requetes.append({"t": time.time(), "hote": hote, "path": self.path})
-                chemin = self.path.split("?", 1)[0]
-                if chemin == "/icon.svg":
-                    self.repondre(200, {"Content-Type": "image/svg+xml"},
-                                  b'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1 1"/>')
-                elif chemin == "/chargement-termine":
-                    self.repondre(204, {}, b"")
-                elif chemin == "/rapport.txt":
-                    self.repondre(200, {"Content-Type": "application/octet-stream",
-                                        "Content-Disposition": 'attachment; filename="rapport.txt"'},
-                                  b"contenu du rapport\n")
-                elif chemin == "/deux-telechargements":
-                    # The slow download first, the long-named one a moment later.
-                    corps = ('<!doctype html><meta charset="utf-8"><title>deux</title><script>'
-                             'function cadre(src) { const f = document.createElement("iframe");'
-                             ' f.style.display = "none"; f.src = src; document.body.append(f); }'
-                             'addEventListener("load", () => { cadre("/lent.bin");'
-                             ' setTimeout(() => cadre("/long"), 1000); });</script>')
-                    self.repondre(200, {"Content-Type": "text/html; charset=utf-8"}, corps.encode())
-                elif chemin in ("/lent.bin", "/long"):
-                    # Half at once (past the engine's content sniffing), the rest
-                    # of the slow one only once the long-named one has ended.
-                    lent = chemin == "/lent.bin"
-                    nom = "lent.bin" if lent else urllib.parse.quote(NOM_LONG)
-                    self.send_response(200)
-                    self.send_header("Content-Type", "application/octet-stream")
-                    self.send_header("Content-Disposition", f"attachment; filename*=UTF-8''{nom}")
-                    self.send_header("Content-Length", str(2 * len(MOITIE)))
-                    self.end_headers()
-                    self.wfile.write(MOITIE)
-                    self.wfile.flush()
-                    if lent:
-                        site.long_fini.wait(30)
-                        time.sleep(1)
-                    self.wfile.write(MOITIE)
-                    if not lent:
-                        self.wfile.flush()
-                        site.long_fini.set()
-                elif chemin.startswith("/_next/static/"):
-                    self.repondre(200, {"Content-Type": "text/javascript"}, b"")
-                elif chemin == "/version":
-                    script = f'<script src="/_next/static/chunks/main-{site.version}.js"></script>'
-                    self.repondre(200, {"Content-Type": "text/html; charset=utf-8"},
-                                  PAGE.format(titre="version").replace("</head>", script + "</head>").encode())
-                elif chemin == "/favicon.ico":
-                    self.repondre(404, {"Content-Type": "text/plain"}, b"")
-                else:
-                    titre = html.escape(hote + self.path)
-                    self.repondre(200, {"Content-Type": "text/html; charset=utf-8"},
-                                  PAGE.format(titre=titre).encode())
-
-        self.serveur = serveur_https(port, Gestionnaire, ca["cert"], ca["cle"])
-        threading.Thread(target=self.serveur.serve_forever, daemon=True).start()
-
-    def arreter(self):
-        self.serveur.shutdown()
-        self.serveur.server_close()
+    def _moities(self, r):
+        # Half at once (past the engine's content sniffing), the rest of the
+        # slow one only once the long-named one has ended.
+        lent = r.chemin == "/lent.bin"
+        nom = "lent.bin" if lent else urllib.parse.quote(NOM_LONG)
+        g = r.gestionnaire
+        g.send_response(200)
+        g.send_header("Content-Type", "application/octet-stream")
+        g.send_header("Content-Disposition", f"attachment; filename*=UTF-8''{nom}")
+        g.send_header("Content-Length", str(2 * len(MOITIE)))
+        g.end_headers()
+        g.wfile.write(MOITIE)
+        g.wfile.flush()
+        if lent:
+            self.long_fini.wait(30)
+            time.sleep(1)
+        g.wfile.write(MOITIE)
+        if not lent:
+            g.wfile.flush()
+            self.long_fini.set()
 
     def chargements(self, chemin, apres=0.0):
         """The loads of this site page (path and query) reported after `apres`."""
         attendu = "/chargement-termine?p=" + urllib.parse.quote(chemin, safe="")
-        with self.verrou:
-            return [r for r in self.requetes if r["t"] >= apres and r["path"] == attendu]
+        return [r for r in self.requetes() if r["t"] >= apres and r["path"] == attendu]
+
+    def attendre_chargement(self, chemin, apres, delai=30):
+        attendu = "/chargement-termine?p=" + urllib.parse.quote(chemin, safe="")
+        return self.attendre_que(lambda r: r["t"] >= apres and r["path"] == attendu, delai, f"chargement de {chemin}")
 
     def demandes(self, chemin, apres=0.0):
-        with self.verrou:
-            return [r for r in self.requetes if r["t"] >= apres and r["path"] == chemin]
+        return [r for r in self.requetes() if r["t"] >= apres and r["path"] == chemin]
 
     def dehors(self, apres=0.0):
-        with self.verrou:
-            return [r["path"] for r in self.requetes if r["t"] >= apres and r["hote"] == "127.0.0.1"
-                    and not r["path"].startswith(("/chargement-termine", "/favicon.ico"))]
+        return [r["path"] for r in self.requetes() if r["t"] >= apres and r["hote"] == "127.0.0.1"
+                and not r["path"].startswith(("/chargement-termine", "/favicon.ico"))]
 
 
 class Ouvreur:
@@ -182,7 +149,7 @@ class Ouvreur:
 class Essai:
     def __init__(self, args, dossier):
         self.args, self.dossier = args, dossier
-        self.ca = bt.faire_ca(dossier)
+        self.ca = faire_autorite(os.path.join(dossier, "autorite"))
         self.site = Site(args.port, self.ca)
         self.ouvreur = Ouvreur(dossier)
         self.bureau = None
@@ -208,12 +175,26 @@ class Essai:
         second = self.lancer(adresse)
         if second.wait(20) != 0:
             raise bt.Echec("le lancement qui transmet une adresse n'a pas rendu la main")
-        bt.attendre(lambda: self.site.chargements(page, debut), 30, f"chargement de {page}")
+        self.site.attendre_chargement(page, debut)
         return page, debut
 
     def cliquer(self):
         """A click in the middle of the page (the window is maximised)."""
         self.bureau.cliquer(bt.LARGEUR // 2, bt.HAUTEUR // 2)
+
+    def ecouter_le_bus(self):
+        """Records the calls to a file manager on the session bus from now on;
+        the file they go to."""
+        journal = os.path.join(self.dossier, "bus.txt")
+        with open(journal, "w") as sortie:
+            self.bureau._lancer(["dbus-monitor", "interface='org.freedesktop.FileManager1'"], stdout=sortie)
+
+        def a_rejoint_le_bus():
+            with open(journal) as f:
+                return "member=NameAcquired" in f.read()
+        # The monitor's own name on the bus, the first thing it prints, says it listens.
+        bt.attendre(a_rejoint_le_bus, 10, "dbus-monitor à l'écoute")
+        return journal
 
     def appels_attendus(self, attendus, delai=20):
         bt.attendre(lambda: len(self.ouvreur.appels()) >= len(attendus), delai,
@@ -255,12 +236,12 @@ def cas_dehors(e):
     e.ouvrir("/fenetres", ouvrir=e.origine + "/nouvelle?x=1")
     debut = time.time()
     e.cliquer()
-    bt.attendre(lambda: e.site.chargements("/nouvelle?x=1", debut), 30, "la page du site dans la fenêtre")
+    e.site.attendre_chargement("/nouvelle?x=1", debut)
     e.ouvrir("/liens", lien=e.dehors + "/ailleurs")
     e.cliquer()
     attendus.append([e.dehors + "/ailleurs"])
     e.appels_attendus(attendus)
-    fenetres = e.bureau.sortie(["xdotool", "search", "--onlyvisible", "--name", "."]).split()
+    fenetres = e.bureau.fenetres(".")
     if len([f for f in fenetres if e.bureau.sortie(["xdotool", "getwindowname", f]).strip()]) > 1:
         noms = [e.bureau.sortie(["xdotool", "getwindowname", f]).strip() for f in fenetres]
         raise bt.Echec(f"une autre fenêtre a été créée: {noms}")
@@ -273,14 +254,11 @@ def cas_telechargement(e):
     """A finished download is asked of the file manager; with none on the bus, its folder is opened."""
     adresse, page = e.lien("/documents", aller="/rapport.txt")
     # What is asked of a file manager on the session bus.
-    journal_bus = os.path.join(e.dossier, "bus.txt")
-    with open(journal_bus, "w") as sortie:
-        e.bureau._lancer(["dbus-monitor", "interface='org.freedesktop.FileManager1'"], stdout=sortie)
-    time.sleep(1)
+    journal_bus = e.ecouter_le_bus()
     debut = time.time()
     programme = e.lancer(adresse)
     e.bureau.fenetre("Orvane", 30)
-    bt.attendre(lambda: e.site.chargements(page, debut), 30, "chargement de la page")
+    e.site.attendre_chargement(page, debut)
     bt.attendre(lambda: e.ouvreur.appels(), 30, "le dossier du téléchargement ouvert")
     appels = e.ouvreur.appels()
     if len(appels) != 1 or len(appels[0]) != 1 or not appels[0][0].startswith("file:///"):
@@ -299,10 +277,7 @@ def cas_telechargement(e):
 def cas_chevauchement(e):
     """Two downloads at once, one with a name longer than the file system takes:
     both are saved, the long name shortened, and each reveals its own file."""
-    journal_bus = os.path.join(e.dossier, "bus.txt")
-    with open(journal_bus, "w") as sortie:
-        e.bureau._lancer(["dbus-monitor", "interface='org.freedesktop.FileManager1'"], stdout=sortie)
-    time.sleep(1)
+    journal_bus = e.ecouter_le_bus()
     debut = time.time()
     programme = e.lancer("orvane://deux-telechargements")
     e.bureau.fenetre("Orvane", 30)
@@ -336,7 +311,7 @@ def cas_verification(e):
     debut = time.time()
     programme = e.lancer("orvane://version")
     fenetre = e.bureau.fenetre("Orvane", 30)
-    bt.attendre(lambda: e.site.chargements("/version", debut), 30, "chargement de la page")
+    e.site.attendre_chargement("/version", debut)
     e.site.version = 2
 
     def absence(secondes):
@@ -359,7 +334,7 @@ def cas_verification(e):
     # Away for a minute: the page is fetched again and, its script having changed, reloaded.
     retour = absence(62)
     bt.attendre(lambda: len(e.site.demandes("/version", retour)) >= 2, 30, "vérification puis rechargement")
-    bt.attendre(lambda: e.site.demandes("/_next/static/chunks/main-2.js", retour), 30, "le nouveau script chargé")
+    e.site.attendre("/_next/static/chunks/main-2.js", 30, retour)
     bt.terminer(programme)
 
 

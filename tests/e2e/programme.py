@@ -16,6 +16,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import bureau_de_test as bt  # noqa: E402
+from autorite import faire_autorite  # noqa: E402
+from pages_de_test import SiteDeTest  # noqa: E402
 
 FOND = (0x0A, 0x0D, 0x14)      # start page and window background
 GLACIER = (0xED, 0xF5, 0xF7)   # welcome page background
@@ -27,8 +29,8 @@ GRIS = (0xB9, 0xB3, 0xA8)      # the start page's secondary text
 class Essai:
     def __init__(self, args, dossier):
         self.args, self.dossier = args, dossier
-        self.ca = bt.faire_ca(dossier)
-        self.site = bt.Site(dossier, args.port, self.ca)
+        self.ca = faire_autorite(os.path.join(dossier, "autorite"))
+        self.site = SiteDeTest(self.ca, args.port)
         self.bureau = None
         self.lancements = 0
 

@@ -1,12 +1,9 @@
 """A private desktop for whole-program tests and benches.
 
 Xvfb with openbox and a private session bus, a per-run home and XDG folders,
-a test CA made with the openssl CLI, the loopback test site, and the program
-started inside its own mount namespace where the CA bundle it reads holds the
-system CAs plus the test CA (nothing of the machine is changed, the program
-keeps plain system trust). Screenshots come from ImageMagick's `import`.
+and the program started by `confiance`, trusting the test CA (autorite.py).
+Screenshots come from ImageMagick's `import`.
 """
-import json
 import os
 import shutil
 import signal
@@ -15,13 +12,10 @@ import sys
 import tempfile
 import time
 
-ICI = os.path.dirname(os.path.abspath(__file__))
-BUNDLE_SYSTEME = "/etc/ssl/certs/ca-certificates.crt"
+from autorite import CONFIANCE
+from site_de_test import Echec  # noqa: F401 (one failure for the desktop and the site)
+
 LARGEUR, HAUTEUR = 1920, 1080
-
-
-class Echec(Exception):
-    pass
 
 
 def attendre(condition, delai, quoi):
@@ -35,71 +29,15 @@ def attendre(condition, delai, quoi):
         time.sleep(0.1)
 
 
-def faire_ca(dossier):
-    """A test CA and a certificate for localhost it signed; returns the paths."""
-    def openssl(*args):
-        subprocess.run(["openssl", *args], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-    ca, ca_cle = os.path.join(dossier, "ca.pem"), os.path.join(dossier, "ca.key")
-    cert, cle = os.path.join(dossier, "site.pem"), os.path.join(dossier, "site.key")
-    csr, ext = os.path.join(dossier, "site.csr"), os.path.join(dossier, "site.ext")
-    openssl("req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-keyout", ca_cle,
-            "-out", ca, "-days", "2", "-subj", "/CN=Orvane test CA")
-    openssl("req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-keyout", cle, "-out", csr,
-            "-subj", "/CN=localhost")
-    with open(ext, "w") as f:
-        f.write("subjectAltName=DNS:localhost,IP:127.0.0.1\nbasicConstraints=CA:FALSE\n"
-                "keyUsage=digitalSignature\nextendedKeyUsage=serverAuth\n")
-    openssl("x509", "-req", "-in", csr, "-CA", ca, "-CAkey", ca_cle, "-CAcreateserial", "-out", cert, "-days", "2",
-            "-extfile", ext)
-    bundle = os.path.join(dossier, "ca-certificates.crt")
-    with open(bundle, "w") as sortie:
-        with open(BUNDLE_SYSTEME) as systeme:
-            sortie.write(systeme.read())
-        with open(ca) as test:
-            sortie.write("\n" + test.read())
-    return {"ca": ca, "cert": cert, "cle": cle, "bundle": bundle}
-
-
-class Site:
-    """The test site on a fixed loopback port, started and stopped at will."""
-
-    def __init__(self, dossier, port, ca, retard_icone=0):
-        self.port, self.ca, self.retard_icone = port, ca, retard_icone
-        self.telechargements = None  # a directory served under /telechargements/
-        self.journal = os.path.join(dossier, "journal-site.jsonl")
-        self.processus = None
-
-    def demarrer(self):
-        self.processus = subprocess.Popen(
-            [sys.executable, os.path.join(ICI, "site_de_test.py"), "--port", str(self.port), "--cert", self.ca["cert"],
-             "--key", self.ca["cle"], "--journal", self.journal, "--retard-icone", str(self.retard_icone),
-             *(["--telechargements", self.telechargements] if self.telechargements else [])],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-        if self.processus.stdout.readline().strip() != "pret":
-            raise Echec("le site de test n'a pas démarré")
-
-    def arreter(self):
-        if self.processus:
-            self.processus.stdin.close()
-            self.processus.wait(10)
-            self.processus = None
-
-    def requetes(self):
-        try:
-            with open(self.journal) as f:
-                return [json.loads(ligne) for ligne in f if ligne.strip()]
-        except FileNotFoundError:
-            return []
-
-    def attendre(self, chemin, delai=20, apres=0.0):
-        """The first request of this path (query included when given) made after `apres`."""
-        def trouve():
-            for r in self.requetes():
-                if r["t"] >= apres and (r["path"] == chemin or r["path"].split("?")[0] == chemin):
-                    return r
-            return None
-        return attendre(trouve, delai, f"requête {chemin} au site")
+def jamais(condition, jusqu_a, quoi):
+    """Fails as soon as `condition` holds, looking until the wall-clock time
+    `jusqu_a`: for what the program shows no sign of having decided against."""
+    while True:
+        if condition():
+            raise Echec(quoi)
+        if time.time() > jusqu_a:
+            return
+        time.sleep(0.1)
 
 
 class Bureau:
@@ -158,17 +96,26 @@ class Bureau:
         return r.stdout if r.returncode == 0 else ""
 
     def lancer_programme(self, commande, bundle, journal=None):
-        """Starts the program in a mount namespace whose CA bundle holds the test CA."""
-        script = 'mount --bind "$0" /etc/ssl/certs/ca-certificates.crt && exec "$@"'
+        """Starts the program trusting the test CA of this bundle."""
         sortie = open(journal, "ab") if journal else subprocess.DEVNULL
-        return subprocess.Popen(["unshare", "-m", "sh", "-c", script, bundle, *commande], env=self.env,
-                                stdout=sortie, stderr=sortie, start_new_session=True)
+        return subprocess.Popen([CONFIANCE, bundle, *commande], env=self.env, stdout=sortie, stderr=sortie,
+                                start_new_session=True)
+
+    def fenetres(self, titre, visibles=True):
+        """The windows of this title (a regular expression) now; an error of
+        xdotool's fails the test instead of reading as "none"."""
+        r = subprocess.run(["xdotool", "search", *(["--onlyvisible"] if visibles else []), "--name", titre],
+                           env=self.env, capture_output=True, text=True)
+        # xdotool says "none found" by its status alone.
+        if r.returncode not in (0, 1) or r.stderr.strip() or (r.returncode == 1 and r.stdout.strip()):
+            raise Echec(f"xdotool search a échoué ({r.returncode}): {r.stderr.strip()}")
+        return r.stdout.split()
 
     def fenetre(self, titre, delai=20):
-        def cherche():
-            ids = self.sortie(["xdotool", "search", "--onlyvisible", "--name", f"^{titre}$"]).split()
-            return ids[0] if ids else None
-        return attendre(cherche, delai, f"fenêtre « {titre} »")
+        return attendre(lambda: next(iter(self.fenetres(f"^{titre}$")), None), delai, f"fenêtre « {titre} »")
+
+    def attendre_fermeture(self, titre, delai=10):
+        attendre(lambda: not self.fenetres(f"^{titre}$", visibles=False), delai, f"fermeture de « {titre} »")
 
     def etat_fenetre(self, fenetre):
         return self.sortie(["xprop", "-id", fenetre, "_NET_WM_STATE"])

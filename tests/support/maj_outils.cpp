@@ -125,41 +125,14 @@ std::string base64(std::string_view octets) {
 
 namespace {
 
-// A CA named `nom` and a certificate for "localhost" it signed, in `d`.
+// A CA named `nom` and a certificate for "localhost" it signed, in `d`, by
+// the tests' one CA maker.
 Autorite fabriquer_autorite(const fs::path& d, const std::string& nom) {
-  Autorite r{d / "ca.pem", d / "serveur.pem", d / "serveur.key"};
-  exiger(executer({"openssl",
-                   "req",
-                   "-x509",
-                   "-newkey",
-                   "ec",
-                   "-pkeyopt",
-                   "ec_paramgen_curve:P-256",
-                   "-nodes",
-                   "-keyout",
-                   (d / "ca.key").string(),
-                   "-out",
-                   r.ca.string(),
-                   "-days",
-                   "2",
-                   "-subj",
-                   "/CN=" + nom,
-                   "-addext",
-                   "basicConstraints=critical,CA:TRUE",
-                   "-addext",
-                   "keyUsage=critical,keyCertSign"}),
-         "openssl (CA)");
-  exiger(
-      executer({"openssl", "req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-keyout",
-                r.cle.string(), "-out", (d / "serveur.csr").string(), "-subj", "/CN=localhost"}),
-      "openssl (demande)");
-  ecrire_fichier(d / "ext.cnf",
-                 "subjectAltName=DNS:localhost\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n");
-  exiger(executer({"openssl", "x509", "-req", "-in", (d / "serveur.csr").string(), "-CA", r.ca.string(),
-                   "-CAkey", (d / "ca.key").string(), "-CAcreateserial", "-out", r.certificat.string(),
-                   "-days", "2", "-extfile", (d / "ext.cnf").string()}),
-         "openssl (certificat)");
-  return r;
+  exiger(executer({"python3", std::string(ORVANE_SOURCE_DIR) + "/tests/support/autorite.py", d.string(), "--nom",
+                   nom, "--hote", "localhost"},
+                  nullptr),
+         "autorite.py");
+  return {d / "ca.pem", d / "serveur.pem", d / "serveur.key"};
 }
 
 // Writes "<contenu>" to a /proc/self file of the user namespace set-up.
@@ -187,12 +160,7 @@ bool espace_de_montage_prive() {
 
 const Autorite& autorite() {
   static DossierTemporaire dossier;
-  static const Autorite a = [] {
-    Autorite r = fabriquer_autorite(dossier.chemin(), "Orvane test CA");
-    ecrire_fichier(dossier.chemin() / "bundle.crt",
-                   lire_fichier("/etc/ssl/certs/ca-certificates.crt") + "\n" + lire_fichier(r.ca));
-    return r;
-  }();
+  static const Autorite a = fabriquer_autorite(dossier.chemin(), "Orvane test CA");
   return a;
 }
 
@@ -221,7 +189,7 @@ std::optional<std::string> faire_confiance_a_l_autorite() {
 ServeurTest::ServeurTest(const nlohmann::json& r, const Autorite& a) {
   routes(r);
   int sortie = -1;
-  pid_ = lancer({"python3", std::string(ORVANE_SOURCE_DIR) + "/tests/support/maj_serveur.py", "--cert",
+  pid_ = lancer({"python3", std::string(ORVANE_SOURCE_DIR) + "/tests/support/site_de_test.py", "--cert",
                  a.certificat.string(), "--key", a.cle.string(), "--routes",
                  (dossier_.chemin() / "routes.json").string(), "--journal",
                  (dossier_.chemin() / "journal.jsonl").string(), "--http"},

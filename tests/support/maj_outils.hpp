@@ -32,7 +32,8 @@ std::string lire_fichier(const std::filesystem::path& chemin);
 void ecrire_fichier(const std::filesystem::path& chemin, std::string_view contenu);
 std::string base64(std::string_view octets);
 
-// A test CA and a certificate for "localhost" it signed, made with openssl.
+// A test CA and a certificate for "localhost" it signed, made by
+// tests/support/autorite.py, which also writes bundle.crt beside them.
 struct Autorite {
   std::filesystem::path ca, certificat, cle;
 };
@@ -47,8 +48,8 @@ const Autorite& autorite_inconnue();
 // not (no namespaces at all) or nullopt.
 std::optional<std::string> faire_confiance_a_l_autorite();
 
-// The loopback HTTPS server of maj_serveur.py, with a certificate of `a`, and
-// its plain HTTP twin.
+// The loopback site of site_de_test.py serving a table of routes, with a
+// certificate of `a`, and its plain HTTP twin.
 class ServeurTest {
  public:
   explicit ServeurTest(const nlohmann::json& routes = nlohmann::json::object(),

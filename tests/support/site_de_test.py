@@ -1,114 +1,275 @@
 #!/usr/bin/env python3
-"""Loopback HTTPS stand-in for the site, for whole-program tests and benches.
+"""The loopback HTTPS site of every test, bench and the demo.
 
-Serves "/icon.svg" (the reachability check), "/telecharger" (a page that
-goes to "/fichier", a 16 KiB attachment named "rapport.tar.gz"), and for
-every other path a small
-white HTML page titled with that path, whose load event fetches
-"/chargement-termine?p=<path>" so that the end of a page load shows in the
-journal without any debugging hook in the program. With --telechargements DIR,
-"/telechargements/NAME" serves the file NAME of DIR (404 when absent), as an
-update publication would be served. Each request is appended
-to the journal as one JSON line {"t": wall-clock seconds, "path": ...}.
-Prints "pret" once listening, then runs until its standard input closes or
-for at most --duree seconds.
+`Site` serves on 127.0.0.1 (and, when asked, a plain HTTP twin) the routes
+its user registers: an exact path, or a prefix ending in "*", each answered by
+a function given the request; anything else gets the default route (404).
+Every request is kept, with its wall-clock time, host, path and headers, and
+`attendre` wakes as soon as one that matches arrives.
+
+As a program, for C++ tests, browser tests and shell scripts, it serves a
+table of routes read again from a JSON file at each request, keyed by path and
+query ("*": any other request):
+  {"/path": {"status": 200, "headers": {"Name": "value"}, "body": "text"}}
+"file" (a path) replaces "body" and is streamed; "selon": "Header-Name" picks
+the route under the header's value (or "*") among the entry's other keys.
+Peers that fail:
+  "drop": true       the connection closed unanswered;
+  "hold": true       no answer until the table changes (then the new table's),
+                     dropped after 30 s;
+  "repeat": "text"   the text over and over, without a length, until the
+                     client hangs up;
+  "length": n        the Content-Length announced instead of the true one;
+  "trickle": s       the body one byte every s seconds.
+  site_de_test.py --cert PEM --key KEY --routes FILE [--journal FILE] [--port N] [--http]
+prints the port (with --http, then the plain HTTP one), appends each request to
+the journal as one JSON line before answering it, and runs until its standard
+input closes or for at most ten minutes.
 """
 import argparse
-import html
 import json
 import os
+import socket
+import ssl
 import sys
 import threading
 import time
-from http.server import BaseHTTPRequestHandler
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
-from https_de_test import serveur_https
 
-ICONE = (b'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">'
-         b'<rect width="10" height="10" fill="#c9975a"/></svg>')
+class Echec(Exception):
+    pass
 
-FICHIER = bytes(range(256)) * 64
 
-PAGE = """<!doctype html>
-<html lang="fr"><head><meta charset="utf-8"><title>Site {titre}</title>
-<style>body{{margin:0;background:#ffffff;color:#163522;font:32px sans-serif}}
-h1{{margin:80px}}</style></head>
-<body><h1 id="site">Site de test {titre}</h1>
-<script>addEventListener("load", () => fetch("/chargement-termine?p=" +
-  encodeURIComponent(location.pathname + location.search), {{cache: "no-store"}}));</script>
-</body></html>
-"""
+class Requete:
+    """One request, with what its route needs to answer it."""
+
+    def __init__(self, gestionnaire):
+        self.gestionnaire = gestionnaire
+        self.methode = gestionnaire.command
+        self.cible = gestionnaire.path
+        self.chemin, _, self.requete = self.cible.partition("?")
+        self.hote = gestionnaire.headers.get("Host", "").rsplit(":", 1)[0]
+        self.entetes = gestionnaire.headers
+
+    def repondre(self, statut, corps=b"", type_="text/plain", entetes=()):
+        g = self.gestionnaire
+        g.send_response(statut)
+        g.send_header("Content-Type", type_)
+        g.send_header("Content-Length", str(len(corps)))
+        g.send_header("Cache-Control", "no-store")
+        for nom, valeur in entetes.items() if isinstance(entetes, dict) else entetes:
+            g.send_header(nom, valeur)
+        g.end_headers()
+        if self.methode != "HEAD":
+            g.wfile.write(corps)
+
+
+def absente(r):
+    r.repondre(404, b"absent")
+
+
+class Site:
+    def __init__(self, cert, cle, port=0, http=False, journal=None):
+        self.cert, self.cle, self.port, self.http = cert, cle, port, http
+        self.port_http = None
+        self.journal = journal  # a file the requests are appended to, one JSON line each
+        self.defaut = absente
+        self._routes, self._prefixes = {}, []
+        self._requetes, self._condition = [], threading.Condition()
+        self._serveurs, self._connexions = [], set()
+
+    def route(self, chemin, fonction):
+        if chemin.endswith("*"):
+            self._prefixes.append((chemin[:-1], fonction))
+            self._prefixes.sort(key=lambda p: -len(p[0]))
+        else:
+            self._routes[chemin] = fonction
+
+    @property
+    def origine(self):
+        return f"https://localhost:{self.port}"
+
+    def demarrer(self):
+        """Listens (again, on the same port once it has one) until `arreter`."""
+        contexte = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        contexte.load_cert_chain(self.cert, self.cle)
+        securise = self._serveur(self.port, contexte)
+        self.port = securise.server_address[1]
+        if self.http:
+            clair = self._serveur(self.port_http or 0, None)
+            self.port_http = clair.server_address[1]
+        return self
+
+    def arreter(self):
+        """Stops listening and drops the open connections, as a site going down does."""
+        for serveur in self._serveurs:
+            serveur.shutdown()
+            serveur.server_close()
+        self._serveurs = []
+        for connexion in list(self._connexions):
+            try:
+                connexion.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+
+    def requetes(self):
+        with self._condition:
+            return list(self._requetes)
+
+    def attendre_que(self, critere, delai, quoi):
+        """The first request for which `critere` is true, as soon as it has arrived."""
+        fin = time.monotonic() + delai
+        with self._condition:
+            while True:
+                trouvee = next((r for r in self._requetes if critere(r)), None)
+                if trouvee:
+                    return trouvee
+                reste = fin - time.monotonic()
+                if reste <= 0:
+                    raise Echec(f"délai dépassé ({delai} s): {quoi}")
+                self._condition.wait(reste)
+
+    def attendre(self, chemin, delai=20, apres=0.0):
+        """The first request of this path (query included when given) made after `apres`."""
+        return self.attendre_que(lambda r: r["t"] >= apres and chemin in (r["path"], r["path"].split("?")[0]),
+                                 delai, f"requête {chemin} au site")
+
+    def _noter(self, r):
+        entree = {"t": time.time(), "methode": r.methode, "hote": r.hote, "path": r.cible,
+                  "headers": dict(r.entetes.items())}
+        with self._condition:
+            self._requetes.append(entree)
+            if self.journal:
+                with open(self.journal, "a") as f:
+                    f.write(json.dumps(entree) + "\n")
+            self._condition.notify_all()
+
+    def _servir(self, r):
+        self._noter(r)
+        fonction = self._routes.get(r.chemin) or next(
+            (f for prefixe, f in self._prefixes if r.chemin.startswith(prefixe)), self.defaut)
+        fonction(r)
+
+    def _serveur(self, port, contexte):
+        site = self
+
+        class Gestionnaire(BaseHTTPRequestHandler):
+            protocol_version = "HTTP/1.1"
+
+            def log_message(self, *a):
+                pass
+
+            def traiter(self):
+                try:
+                    site._servir(Requete(self))
+                except OSError:  # the client hung up, as it does on hostile bodies
+                    self.close_connection = True
+
+            do_GET = do_HEAD = do_POST = traiter
+
+        class Serveur(ThreadingHTTPServer):
+            daemon_threads = True
+
+            # Each handshake in its connection's own thread, as a real server
+            # does: on the accepting thread, one connection's handshake held
+            # every other connection back.
+            def finish_request(self, brute, adresse):
+                site._connexions.add(brute)
+                try:
+                    connexion = contexte.wrap_socket(brute, server_side=True) if contexte else brute
+                    with connexion:
+                        super().finish_request(connexion, adresse)
+                except (ssl.SSLError, OSError):
+                    pass
+                finally:
+                    site._connexions.discard(brute)
+
+        serveur = Serveur(("127.0.0.1", port), Gestionnaire)
+        threading.Thread(target=serveur.serve_forever, daemon=True).start()
+        self._serveurs.append(serveur)
+        return serveur
+
+
+def servir_table(r, route):
+    """Answers with one entry of a JSON table of routes (see the module's text)."""
+    g = r.gestionnaire
+    g.send_response(route.get("status", 200))
+    entetes = route.get("headers", [])
+    for nom, valeur in entetes.items() if isinstance(entetes, dict) else entetes:
+        g.send_header(nom, valeur)
+    if "repeat" in route:
+        g.send_header("Connection", "close")
+        g.end_headers()
+        bloc = route["repeat"].encode() * max(1, (1 << 16) // max(1, len(route["repeat"])))
+        g.close_connection = True
+        while True:
+            g.wfile.write(bloc)
+    elif "file" in route:
+        g.send_header("Content-Length", str(route.get("length", os.path.getsize(route["file"]))))
+        g.end_headers()
+        with open(route["file"], "rb") as f:
+            while bloc := f.read(1 << 20):
+                g.wfile.write(bloc)
+    else:
+        corps = route.get("body", "").encode()
+        g.send_header("Content-Length", str(route.get("length", len(corps))))
+        g.end_headers()
+        if "trickle" in route:
+            for i in range(len(corps)):
+                g.wfile.write(corps[i:i + 1])
+                g.wfile.flush()
+                time.sleep(route["trickle"])
+        else:
+            g.wfile.write(corps)
+
+
+def route_de_la_table(r, chemin_table):
+    """The route of the table's file for this request, held while asked to."""
+    fin = time.monotonic() + 30
+    version = os.stat(chemin_table).st_mtime_ns
+    while True:
+        with open(chemin_table) as f:
+            table = json.load(f)
+        route = table.get(r.cible, table.get("*", {"status": 404, "body": "absent"}))
+        while "selon" in route:
+            route = route.get(r.entetes.get(route["selon"], ""), route.get("*", {"status": 404, "body": "absent"}))
+        if not route.get("hold"):
+            return route
+        # The table changes by a rename over the file: its time says when.
+        while os.stat(chemin_table).st_mtime_ns == version:
+            if time.monotonic() > fin:
+                return {"drop": True}
+            time.sleep(0.02)
+        version = os.stat(chemin_table).st_mtime_ns
 
 
 def main():
-    p = argparse.ArgumentParser()
-    p.add_argument("--port", type=int, required=True)
+    p = argparse.ArgumentParser(description="Serves a JSON table of routes over loopback HTTPS.")
     p.add_argument("--cert", required=True)
     p.add_argument("--key", required=True)
-    p.add_argument("--journal", required=True)
-    p.add_argument("--duree", type=float, default=600)
-    p.add_argument("--retard-icone", type=float, default=0, help="seconds before answering /icon.svg")
-    p.add_argument("--telechargements", help="directory served under /telechargements/")
+    p.add_argument("--routes", required=True)
+    p.add_argument("--journal")
+    p.add_argument("--port", type=int, default=0)
+    p.add_argument("--http", action="store_true")
     args = p.parse_args()
-    verrou = threading.Lock()
 
-    class Gestionnaire(BaseHTTPRequestHandler):
-        protocol_version = "HTTP/1.1"
+    def selon_la_table(r):
+        route = route_de_la_table(r, args.routes)
+        if route.get("drop"):
+            r.gestionnaire.close_connection = True
+            r.gestionnaire.connection.shutdown(socket.SHUT_RDWR)
+        else:
+            servir_table(r, route)
 
-        def log_message(self, *a):
-            pass
-
-        def repondre(self, statut, type_, corps):
-            self.send_response(statut)
-            self.send_header("Content-Type", type_)
-            self.send_header("Content-Length", str(len(corps)))
-            self.send_header("Cache-Control", "no-store")
-            self.end_headers()
-            if self.command != "HEAD":
-                self.wfile.write(corps)
-
-        def do_GET(self):
-            with verrou, open(args.journal, "a") as j:
-                j.write(json.dumps({"t": time.time(), "path": self.path}) + "\n")
-            chemin = self.path.split("?", 1)[0]
-            if chemin == "/icon.svg":
-                time.sleep(args.retard_icone)
-                self.repondre(200, "image/svg+xml", ICONE)
-            elif chemin == "/chargement-termine":
-                self.repondre(204, "text/plain", b"")
-            elif chemin == "/fichier":
-                self.send_response(200)
-                self.send_header("Content-Type", "application/octet-stream")
-                self.send_header("Content-Disposition", 'attachment; filename="rapport.tar.gz"')
-                self.send_header("Content-Length", str(len(FICHIER)))
-                self.end_headers()
-                self.wfile.write(FICHIER)
-            elif chemin.startswith("/telechargements/") and args.telechargements:
-                nom = chemin[len("/telechargements/"):]
-                fichier = os.path.join(args.telechargements, nom)
-                if "/" in nom or nom.startswith(".") or not os.path.isfile(fichier):
-                    self.repondre(404, "text/plain", b"absent")
-                else:
-                    with open(fichier, "rb") as f:
-                        self.repondre(200, "application/octet-stream", f.read())
-            elif chemin == "/telecharger":
-                corps = b'<!doctype html><title>Site</title><script>location.href = "/fichier";</script>'
-                self.repondre(200, "text/html; charset=utf-8", corps)
-            elif chemin == "/favicon.ico":
-                self.repondre(404, "text/plain", b"absent")
-            else:
-                corps = PAGE.format(titre=html.escape(self.path)).encode()
-                self.repondre(200, "text/html; charset=utf-8", corps)
-
-        do_HEAD = do_GET
-
-    serveur = serveur_https(args.port, Gestionnaire, args.cert, args.key)
-    threading.Thread(target=serveur.serve_forever, daemon=True).start()
-    print("pret", flush=True)
+    site = Site(args.cert, args.key, args.port, args.http, args.journal)
+    site.defaut = selon_la_table
+    site.demarrer()
+    print(site.port, *([site.port_http] if args.http else []), sep="\n", flush=True)
     fin = threading.Event()
     threading.Thread(target=lambda: (sys.stdin.read(), fin.set()), daemon=True).start()
-    fin.wait(args.duree)
-    serveur.shutdown()
+    fin.wait(600)
+    site.arreter()
 
 
 if __name__ == "__main__":
