@@ -48,9 +48,11 @@ def installer_et_publier(e):
     return a.programme
 
 
-def question(e, nom):
-    """Waits for the update question, checks it is drawn, returns its geometry (x, y, w, h)."""
+def question(e, nom, demande):
+    """Waits for the update question the manifest request `demande` led to,
+    checks it is drawn, returns its geometry (x, y, w, h)."""
     fenetre = e.bureau.fenetre(TITRE, 60)
+    e.delai_de_question = max(time.time() - demande["t"], 1.0)
     # xwininfo, not xdotool: under a reparenting window manager it gives the
     # window's place on the screen.
     geometrie = {}
@@ -69,7 +71,7 @@ def question(e, nom):
 
 
 def question_visible(e):
-    return bool(e.bureau.sortie(["xdotool", "search", "--onlyvisible", "--name", f"^{TITRE}$"]))
+    return bool(e.bureau.fenetres(f"^{TITRE}$"))
 
 
 def cliquer_bouton(e, geometrie, rang):
@@ -91,40 +93,37 @@ def cas_plus_tard(e):
     executable = installer_et_publier(e)
     avant = os.stat(executable).st_ino
     programme = e.lancer()
-    e.site.attendre(MANIFESTE, 60)
-    cliquer_bouton(e, question(e, "question"), 0)
+    cliquer_bouton(e, question(e, "question", e.site.attendre(MANIFESTE, 60)), 0)
     bt.attendre(lambda: not question_visible(e), 10, "fermeture de la question")
-    time.sleep(3)
-    if archives_demandees(e):
-        raise bt.Echec(f"téléchargé malgré « Plus tard »: {archives_demandees(e)}")
     ancien = os.path.join(bundle(os.path.join(e.args.arbre, f"installe-{e.args.ancienne}")), "orvane")
     if programme.poll() is not None or executable_de(programme.pid) != avant:
         raise bt.Echec("le programme ne tourne plus dans son ancienne version")
-    if not filecmp.cmp(executable, ancien, shallow=False):
-        raise bt.Echec("l'ancienne version installée a changé")
     e.capture("apres-plus-tard")
+    # What the program would have downloaded, it has asked for by the time it ends.
     e.fermer(programme)
+    if archives_demandees(e):
+        raise bt.Echec(f"téléchargé malgré « Plus tard »: {archives_demandees(e)}")
+    if not filecmp.cmp(executable, ancien, shallow=False) or os.stat(executable).st_ino != avant:
+        raise bt.Echec("l'ancienne version installée a changé")
     # The next start asks again; closing the question with Escape also answers no.
     debut = time.time()
     programme = e.lancer()
-    e.site.attendre(MANIFESTE, 60, debut)
-    question(e, "question-relance")
+    question(e, "question-relance", e.site.attendre(MANIFESTE, 60, debut))
     e.bureau.touches("Escape")
     bt.attendre(lambda: not question_visible(e), 10, "fermeture de la question par Échap")
-    time.sleep(3)
+    e.fermer(programme)
     if archives_demandees(e) or not filecmp.cmp(executable, ancien, shallow=False):
         raise bt.Echec("Échap a mené à la mise à jour")
-    e.fermer(programme)
 
 
 def cas_mettre_a_jour(e):
     executable = installer_et_publier(e)
     avant = os.stat(executable).st_ino
     programme = e.lancer()
-    e.site.attendre(MANIFESTE, 60)
+    demande = e.site.attendre(MANIFESTE, 60)
     debut = time.time()
-    cliquer_bouton(e, question(e, "question"), 1)
-    e.site.attendre(f"/telechargements/orvane-{e.args.nouvelle}-linux-x86_64-app.tar.gz", 30, debut)
+    cliquer_bouton(e, question(e, "question", demande), 1)
+    archive = e.site.attendre(f"/telechargements/orvane-{e.args.nouvelle}-linux-x86_64-app.tar.gz", 30, debut)
     # The process replaces its image with the new version's executable.
     bt.attendre(lambda: os.path.exists(executable) and os.stat(executable).st_ino != avant
                 and executable_de(programme.pid) == os.stat(executable).st_ino, 60, "relance dans la nouvelle version")
@@ -138,15 +137,16 @@ def cas_mettre_a_jour(e):
     pids = e.bureau.sortie(["pgrep", "-f", f"^{executable}( |$)"]).split()
     if pids != [str(programme.pid)]:
         raise bt.Echec(f"processus lancés depuis {executable}: {pids}, attendu {programme.pid}")
-    debut = time.time()
     e.fenetre_principale()
     # Still the first launch of this profile: the welcome page, now with the new version's line.
     e.attendre_image(GLACIER, 0.3, "apres-mise-a-jour", 60)
-    # Now up to date: the next check asks nothing.
-    e.site.attendre(MANIFESTE, 60, debut)
-    time.sleep(3)
-    if question_visible(e):
-        raise bt.Echec("la nouvelle version propose encore une mise à jour")
+    # Now up to date: the new version's check (the first after the archive was
+    # fetched) asks nothing. The program says nothing when it is up to date, so
+    # the question is looked for during as long as the old version took to
+    # ask, three times over.
+    verifiee = e.site.attendre(MANIFESTE, 60, archive["t"])
+    bt.jamais(lambda: question_visible(e), verifiee["t"] + 3 * e.delai_de_question, "la nouvelle version "
+              "propose encore une mise à jour")
     e.fermer(programme)
 
 
