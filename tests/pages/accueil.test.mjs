@@ -56,7 +56,7 @@ after(async () => {
 });
 afterEach(async () => {
   await banc.fermerContextes();
-  banc.site.requetes.length = 0;
+  banc.site.oublierRequetes();
 });
 
 const adresseAccueil = () => banc.pages.origine + '/accueil.html';
@@ -378,6 +378,8 @@ describe('rendu', () => {
     assert.ok((await lire(calme)).every((a) => a.startsWith('none ')));
   });
 
+  // What the screenshots show is whole: every font and the logo in, the texts
+  // in the page's language with the Mac's key caps, nothing wider than the window.
   test('captures à 1440 et 820 px, en français et en anglais', async () => {
     await mkdir(ARTEFACTS, { recursive: true });
     for (const [langue, locale] of [
@@ -387,7 +389,16 @@ describe('rendu', () => {
       for (const largeur of [1440, 820]) {
         const page = await banc.nouvellePage({ locale, options: { viewport: { width: largeur, height: 900 } } });
         await simuler(page, { plateforme: 'MacIntel' });
-        await chargerEntierement(page);
+        const charge = await chargerEntierement(page);
+        assert.deepEqual(charge.polices, [], `${langue} ${largeur}`);
+        assert.ok(charge.logo > 0, `${langue} ${largeur}: logo`);
+        const vu = await affichage(page);
+        assert.equal(vu.lang, langue);
+        assert.equal(vu.bouton, TEXTES[langue].bouton);
+        assert.deepEqual(vu.touches, ['⌘ R', '⌘ +', '⌘ \u2212']);
+        const debord = await page.evaluate(() => document.scrollingElement.scrollWidth - innerWidth);
+        assert.ok(debord <= 0, `${langue} ${largeur}: ${debord} px de trop en largeur`);
+        assert.deepEqual(page.erreursConsole, []);
         await page.screenshot({ path: `${ARTEFACTS}accueil-${langue}-${largeur}.png`, animations: 'disabled' });
       }
     }

@@ -30,7 +30,7 @@ after(async () => {
 afterEach(async () => {
   await banc.fermerContextes();
   banc.site.changerMode('en-ligne');
-  banc.site.requetes.length = 0;
+  banc.site.oublierRequetes();
 });
 
 const adresseDeDepart = (vers) =>
@@ -103,14 +103,15 @@ describe('premier lancement', () => {
 describe('adresse demandée', () => {
   const cas = (site) => {
     const www = site.replace('://', '://www.');
-    const port = new URL(site).port;
+    const { protocol, port } = new URL(site);
+    const autreSchema = protocol === 'https:' ? 'http:' : 'https:';
     return [
       ['page du site', site + '/fr/page?a=1&b=%C3%A9#haut', site + '/fr/page?a=1&b=%C3%A9#haut'],
       ['hôte www.', www + '/fr/page', www + '/fr/page'],
       ['forme normalisée', site.toUpperCase() + '/a/../b', site + '/b'],
-      ['autre hôte', `http://127.0.0.1:${port}/fr/page`, site + '/'],
-      ['autre port', 'http://localhost:1/fr/page', site + '/'],
-      ['autre schéma', `https://localhost:${port}/fr/page`, site + '/'],
+      ['autre hôte', `${protocol}//127.0.0.1:${port}/fr/page`, site + '/'],
+      ['autre port', `${protocol}//localhost:1/fr/page`, site + '/'],
+      ['autre schéma', `${autreSchema}//localhost:${port}/fr/page`, site + '/'],
       ['sous-domaine autre que www.', site.replace('://', '://app.') + '/x', site + '/'],
       ['chemin relatif', '/fr/page', site + '/'],
       ['pas une adresse', 'pas une adresse', site + '/'],
@@ -123,7 +124,7 @@ describe('adresse demandée', () => {
       const page = await pageApresAccueil();
       // Only this case's requests; the browser's own favicon requests, which
       // may arrive late from an earlier page, say nothing about the check.
-      banc.site.requetes.length = 0;
+      banc.site.oublierRequetes();
       await page.goto(adresseDeDepart(vers));
       await page.waitForURL(attendue, { timeout: 10000 }).catch(() => {
         throw new Error(`${nom}: ${page.url()} au lieu de ${attendue}`);

@@ -1,11 +1,14 @@
 // Shared bench of the local-page tests: the asset table exported through the
-// program's own serving function, served on loopback, a loopback test site
+// program's own serving function, served on loopback, the tests' loopback site
 // standing for the real one, and headless Chromium driven by playwright-core.
-import { execFile } from 'node:child_process';
-import { createServer } from 'node:http';
+import { execFile, spawn } from 'node:child_process';
+import { once } from 'node:events';
+import { readFileSync, renameSync, watch, writeFileSync } from 'node:fs';
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { createInterface } from 'node:readline';
+import { setTimeout as attente } from 'node:timers/promises';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 import { chromium } from 'playwright-core';
@@ -27,6 +30,9 @@ export const OPTIONS_NAVIGATEUR = {
 };
 
 export const VERSION = '0.3.3';
+
+const SUPPORT = fileURLToPath(new URL('../support/', import.meta.url));
+const executer = promisify(execFile);
 
 export function lancerNavigateur() {
   return chromium.launch(OPTIONS_NAVIGATEUR);
@@ -51,71 +57,113 @@ function outilExport() {
 // policy naming `origineDuSite`, into a new temporary directory.
 export async function exporterActifs(origineDuSite) {
   const dossier = await mkdtemp(join(tmpdir(), 'orvane-actifs-'));
-  await promisify(execFile)(outilExport(), [origineDuSite, dossier], { timeout: 30000 });
+  await executer(outilExport(), [origineDuSite, dossier], { timeout: 30000 });
   return dossier;
 }
 
-// A loopback stand-in for the site. Modes: 'en-ligne' answers everything
-// (an SVG for /icon.svg, a small HTML page elsewhere), 'en-panne' drops every
-// connection, 'muet' holds requests unanswered until the mode changes (or 30 s).
-export async function demarrerSiteDeTest() {
-  const requetes = [];
-  const enAttente = new Set();
-  let mode = 'en-ligne';
-  const repondre = (req, res) => {
-    if (mode === 'en-panne') {
-      req.socket.destroy();
-    } else if (new URL(req.url, 'http://localhost').pathname === '/icon.svg') {
-      res.writeHead(200, { 'Content-Type': 'image/svg+xml' });
-      res.end('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1 1"/>');
-    } else {
-      res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
-      res.end('<!doctype html><title>site de test</title><p>site de test</p>');
-    }
+// The tests' loopback site (tests/support/site_de_test.py), with a CA of its
+// own that the browser contexts accept, serving `table` (a table of routes in
+// that program's format, changed with `changerTable`). `requetes` is every
+// request so far, each in the journal before it was answered; `attendreRequete`
+// wakes as soon as a matching one is written there.
+export async function demarrerSite(table) {
+  const dossier = await mkdtemp(join(tmpdir(), 'orvane-site-'));
+  const ca = JSON.parse((await executer('python3', [join(SUPPORT, 'autorite.py'), join(dossier, 'autorite')])).stdout);
+  const routes = join(dossier, 'routes.json');
+  const journal = join(dossier, 'journal.jsonl');
+  const changerTable = (nouvelle) => {
+    // A rename over the file: the site never reads half a table, and a held
+    // request sees the change.
+    writeFileSync(routes + '.nouvelle', JSON.stringify(nouvelle));
+    renameSync(routes + '.nouvelle', routes);
   };
-  const serveur = createServer((req, res) => {
-    requetes.push({ methode: req.method, chemin: req.url, hote: req.headers.host });
-    if (mode !== 'muet') return repondre(req, res);
-    const attente = { req, res, minuterie: setTimeout(() => liberer(attente, true), 30000) };
-    enAttente.add(attente);
-  });
-  const liberer = (attente, couper) => {
-    clearTimeout(attente.minuterie);
-    enAttente.delete(attente);
-    if (couper) attente.req.socket.destroy();
-    else repondre(attente.req, attente.res);
-  };
-  serveur.keepAliveTimeout = 1000;
-  await new Promise((ok, ko) => {
-    serveur.once('error', ko);
-    serveur.listen(0, '127.0.0.1', ok);
-  });
-  const port = serveur.address().port;
-  return {
-    origine: `http://localhost:${port}`,
-    port,
-    requetes,
-    // Switching away from 'muet' answers (or drops) the held requests.
-    changerMode(nouveau) {
-      mode = nouveau;
-      if (mode !== 'muet') for (const attente of [...enAttente]) liberer(attente, false);
-    },
-    // Resolves when a request matching `critere` has arrived.
-    async attendreRequete(critere, delai = 10000) {
-      const fin = Date.now() + delai;
-      while (Date.now() < fin) {
-        const trouvee = requetes.find(critere);
-        if (trouvee) return trouvee;
-        await new Promise((ok) => setTimeout(ok, 25));
-      }
-      throw new Error('aucune requête attendue n’est arrivée au site de test');
-    },
-    fermer: () => new Promise((ok) => {
-      for (const attente of [...enAttente]) liberer(attente, true);
-      serveur.closeAllConnections();
-      serveur.close(() => ok());
+  changerTable(table);
+  writeFileSync(journal, '');
+  const processus = spawn(
+    'python3',
+    [join(SUPPORT, 'site_de_test.py'), '--cert', ca.cert, '--key', ca.cle, '--routes', routes, '--journal', journal],
+    { stdio: ['pipe', 'pipe', 'inherit'] },
+  );
+  const [ligne] = await Promise.race([
+    once(createInterface({ input: processus.stdout }), 'line'),
+    once(processus, 'exit').then(([code]) => {
+      throw new Error(`le site de test n’a pas démarré (code ${code})`);
     }),
+  ]);
+  const port = Number(ligne);
+  let oubliees = 0;
+  const toutes = () =>
+    readFileSync(journal, 'utf8')
+      .split('\n')
+      .filter(Boolean)
+      .map((texte) => {
+        const r = JSON.parse(texte);
+        return { methode: r.methode, chemin: r.path, entetes: minuscules(r.headers) };
+      });
+  return {
+    origine: `https://localhost:${port}`,
+    port,
+    changerTable,
+    get requetes() {
+      return toutes().slice(oubliees);
+    },
+    // The requests so far no longer count (between cases).
+    oublierRequetes() {
+      oubliees = toutes().length;
+    },
+    // Resolves to the first request matching `critere`, as soon as it has arrived.
+    async attendreRequete(critere, delai = 10000) {
+      const observateur = watch(journal);
+      let signaler = () => {};
+      observateur.on('change', () => signaler());
+      const fin = Date.now() + delai;
+      try {
+        for (;;) {
+          const changement = new Promise((ok) => {
+            signaler = ok;
+          });
+          const trouvee = this.requetes.find(critere);
+          if (trouvee) return trouvee;
+          if (Date.now() >= fin) throw new Error('aucune requête attendue n’est arrivée au site de test');
+          await Promise.race([changement, attente(fin - Date.now(), undefined, { ref: false })]);
+        }
+      } finally {
+        observateur.close();
+      }
+    },
+    async fermer() {
+      processus.stdin.end();
+      if (processus.exitCode === null) await once(processus, 'exit');
+      await rm(dossier, { recursive: true, force: true });
+    },
   };
+}
+
+// Header names in lower case, as HTTP/2 and node write them.
+const minuscules = (entetes) => Object.fromEntries(Object.entries(entetes).map(([n, v]) => [n.toLowerCase(), v]));
+
+const ICONE = '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1 1"/>';
+const MODES = {
+  // An SVG for /icon.svg, a small HTML page elsewhere.
+  'en-ligne': {
+    '/icon.svg': { headers: { 'Content-Type': 'image/svg+xml' }, body: ICONE },
+    '*': {
+      headers: { 'Content-Type': 'text/html; charset=utf-8' },
+      body: '<!doctype html><title>site de test</title><p>site de test</p>',
+    },
+  },
+  // Every connection dropped.
+  'en-panne': { '*': { drop: true } },
+  // Requests held unanswered until the mode changes (or 30 s).
+  muet: { '*': { hold: true } },
+};
+
+// The stand-in for the site the local pages check and open, in one of the
+// modes above (`changerMode`).
+export async function demarrerSiteDeTest() {
+  const site = await demarrerSite(MODES['en-ligne']);
+  site.changerMode = (mode) => site.changerTable(MODES[mode]);
+  return site;
 }
 
 // The whole bench: test site, exported table served with the test site's
@@ -132,7 +180,7 @@ export async function demarrerBanc() {
     pages,
     navigateur,
     async nouvellePage({ locale = 'fr-FR', orvaneMac = true, options = {} } = {}) {
-      const contexte = await navigateur.newContext({ locale, ...options });
+      const contexte = await navigateur.newContext({ locale, ignoreHTTPSErrors: true, ...options });
       contextes.push(contexte);
       if (orvaneMac) await contexte.addInitScript(scriptOrvaneMac(site.origine));
       const page = await contexte.newPage();

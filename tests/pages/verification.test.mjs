@@ -1,11 +1,10 @@
 // The stale-page check in Chromium, evaluated as the program evaluates it in
-// the current page, against a loopback site whose announced scripts change.
+// the current page, against the loopback site, whose announced scripts change.
 import assert from 'node:assert/strict';
-import { createServer } from 'node:http';
 import { readFileSync } from 'node:fs';
 import { after, afterEach, before, beforeEach, describe, test } from 'node:test';
 
-import { lancerNavigateur } from './outils.mjs';
+import { demarrerSite, lancerNavigateur } from './outils.mjs';
 
 // The very text compiled into the program (the build strips the end of line).
 const TEXTE = readFileSync(new URL('../../app/src/verification.js', import.meta.url), 'utf8').trim();
@@ -27,65 +26,57 @@ function html(scripts, { champs = true } = {}) {
 
 // The site: a navigation gets the page with the scripts it loads; the check's
 // own request (a fetch) gets what the test puts in `reponse`.
-let serveur;
+const PAGE = '/fr/tableau?onglet=2';
+let site;
 let origine;
-let navigations;
-let verifications;
 let reponse;
 
-function servir(req, res) {
-  const chemin = new URL(req.url, 'http://x').pathname;
-  if (chemin.endsWith('.js')) {
-    res.writeHead(200, { 'Content-Type': 'text/javascript' }).end('');
-    return;
-  }
-  if (req.headers['sec-fetch-mode'] === 'navigate') {
-    navigations += 1;
-    res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' }).end(html(CHARGES));
-    return;
-  }
-  if (req.headers['sec-fetch-mode'] !== 'cors') {
-    res.writeHead(404).end();
-    return;
-  }
-  verifications.push({ chemin: req.url, cache: req.headers['cache-control'] });
-  if (reponse.panne) {
-    req.socket.destroy();
-    return;
-  }
-  const entetes = reponse.type === undefined ? {} : { 'Content-Type': reponse.type };
-  res.writeHead(reponse.statut, entetes).end(reponse.corps);
+function table() {
+  const verification = reponse.panne
+    ? { drop: true }
+    : { status: reponse.statut, headers: reponse.type === undefined ? {} : { 'Content-Type': reponse.type }, body: reponse.corps };
+  const script = { headers: { 'Content-Type': 'text/javascript' }, body: '' };
+  return {
+    [PAGE]: {
+      selon: 'Sec-Fetch-Mode',
+      navigate: { headers: { 'Content-Type': 'text/html; charset=utf-8' }, body: html(CHARGES) },
+      cors: verification,
+      '*': { status: 404 },
+    },
+    ...Object.fromEntries([...CHARGES, '/autre.js'].map((chemin) => [chemin, script])),
+  };
 }
+
+const demandesDeLaPage = (mode) =>
+  site.requetes.filter((r) => r.chemin === PAGE && r.entetes['sec-fetch-mode'] === mode);
+const navigations = () => demandesDeLaPage('navigate').length;
+const verifications = () =>
+  demandesDeLaPage('cors').map((r) => ({ chemin: r.chemin, cache: r.entetes['cache-control'] }));
 
 let navigateur;
 let page;
 let erreurs;
 
 before(async () => {
-  serveur = createServer(servir);
-  serveur.keepAliveTimeout = 1000;
-  await new Promise((ok, ko) => {
-    serveur.once('error', ko);
-    serveur.listen(0, '127.0.0.1', ok);
-  });
-  origine = `http://127.0.0.1:${serveur.address().port}`;
+  reponse = { statut: 200, type: 'text/html; charset=utf-8', corps: html(SCRIPTS) };
+  site = await demarrerSite(table());
+  origine = `https://127.0.0.1:${site.port}`;
   navigateur = await lancerNavigateur();
 });
 
 after(async () => {
   await navigateur?.close();
-  serveur?.closeAllConnections();
-  await new Promise((ok) => serveur?.close(ok) ?? ok());
+  await site?.fermer();
 });
 
 beforeEach(async () => {
   reponse = { statut: 200, type: 'text/html; charset=utf-8', corps: html(SCRIPTS) };
-  page = await navigateur.newPage();
+  site.changerTable(table());
+  page = await navigateur.newPage({ ignoreHTTPSErrors: true });
   erreurs = [];
   page.on('pageerror', (e) => erreurs.push(e.message));
-  await page.goto(origine + '/fr/tableau?onglet=2');
-  navigations = 0;
-  verifications = [];
+  await page.goto(origine + PAGE);
+  site.oublierRequetes();
 });
 
 afterEach(async () => {
@@ -93,36 +84,49 @@ afterEach(async () => {
 });
 
 // Runs the check as the program does (without waiting for a result), then
-// waits until it has ended one way or the other.
-async function verifier(site = origine) {
+// waits until it has ended one way or the other. The check asks for its reload
+// before it ends, and the navigate event fires as it asks: a mark kept in the
+// tab's session storage, which the reloaded page still reads, says whether to
+// wait for the reload.
+async function verifier(origineDuSite = origine) {
+  site.changerTable(table());
+  const navigationsAvant = navigations();
   await page.evaluate((texte) => {
+    sessionStorage.removeItem('rechargement');
+    navigation.addEventListener('navigate', () => sessionStorage.setItem('rechargement', '1'), { once: true });
     window.finDeLaVerification = (0, eval)(texte);
-  }, verification(site));
+  }, verification(origineDuSite));
   await page.evaluate(() => window.finDeLaVerification).catch(() => {});
-  await page.waitForTimeout(300);
+  const recharge = await page
+    .evaluate(() => sessionStorage.getItem('rechargement') === '1')
+    .catch(() => true); // the page went while being asked
+  if (recharge) {
+    await site.attendreRequete(() => navigations() > navigationsAvant);
+    await page.waitForLoadState('load');
+  }
 }
 
 describe('rechargement', () => {
   test('un script annoncé absent de la page: la page se recharge', async () => {
     reponse.corps = html([SCRIPTS[0], '/_next/static/chunks/pages/index-2.js']);
     await verifier();
-    assert.equal(navigations, 1);
+    assert.equal(navigations(), 1);
     assert.equal(page.url(), origine + '/fr/tableau?onglet=2');
-    assert.equal(verifications.length, 1);
-    assert.equal(verifications[0].cache, 'no-cache');
+    assert.equal(verifications().length, 1);
+    assert.equal(verifications()[0].cache, 'no-cache');
   });
 
   test('adresses absolues et relatives comparées par leur chemin', async () => {
     reponse.corps = html([origine + SCRIPTS[0], '../..' + SCRIPTS[1]]);
     await verifier();
-    assert.equal(verifications.length, 1);
-    assert.equal(navigations, 0);
+    assert.equal(verifications().length, 1);
+    assert.equal(navigations(), 0);
   });
 
   test('chaque script annoncé déjà chargé, requête ignorée: rien', async () => {
     await verifier();
-    assert.equal(verifications.length, 1);
-    assert.equal(navigations, 0);
+    assert.equal(verifications().length, 1);
+    assert.equal(navigations(), 0);
   });
 });
 
@@ -136,8 +140,8 @@ describe('saisie en cours', () => {
       reponse.corps = html(['/_next/static/chunks/main-2.js']);
       await preparer();
       await verifier();
-      assert.equal(verifications.length, 0);
-      assert.equal(navigations, 0);
+      assert.equal(verifications().length, 0);
+      assert.equal(navigations(), 0);
     });
   }
 
@@ -145,8 +149,8 @@ describe('saisie en cours', () => {
     reponse.corps = html(['/_next/static/chunks/main-2.js']);
     await page.focus('#champ');
     await verifier();
-    assert.equal(verifications.length, 1);
-    assert.equal(navigations, 1);
+    assert.equal(verifications().length, 1);
+    assert.equal(navigations(), 1);
   });
 });
 
@@ -165,8 +169,8 @@ describe('réponse inutilisable: aucun rechargement', () => {
       Object.assign(reponse, changement);
       await verifier();
       // The browser itself may retry a request whose connection was dropped.
-      assert.ok(verifications.length >= 1);
-      assert.equal(navigations, 0);
+      assert.ok(verifications().length >= 1);
+      assert.equal(navigations(), 0);
       assert.deepEqual(erreurs, []);
     });
   }
@@ -175,7 +179,7 @@ describe('réponse inutilisable: aucun rechargement', () => {
 test('une page d’une autre origine que le site: rien', async () => {
   reponse.corps = html(['/_next/static/chunks/main-2.js']);
   await verifier(origine.replace('127.0.0.1', 'localhost'));
-  await verifier(origine.replace('http://', 'http://www.'));
-  assert.equal(verifications.length, 0);
-  assert.equal(navigations, 0);
+  await verifier(origine.replace('://', '://www.'));
+  assert.equal(verifications().length, 0);
+  assert.equal(navigations(), 0);
 });
