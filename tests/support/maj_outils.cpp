@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
@@ -21,17 +20,6 @@ extern char** environ;
 
 namespace orvane::test {
 namespace fs = std::filesystem;
-
-DossierTemporaire::DossierTemporaire() {
-  std::string modele = (fs::temp_directory_path() / "orvane-maj-XXXXXX").string();
-  if (mkdtemp(modele.data()) == nullptr) throw std::runtime_error("mkdtemp");
-  chemin_ = modele;
-}
-
-DossierTemporaire::~DossierTemporaire() {
-  std::error_code e;
-  fs::remove_all(chemin_, e);
-}
 
 namespace {
 
@@ -100,18 +88,6 @@ int executer(const std::vector<std::string>& arguments, std::string* sortie) {
   close(fd);
   if (sortie) *sortie = std::move(texte);
   return attendre(pid);
-}
-
-std::string lire_fichier(const fs::path& chemin) {
-  std::ifstream f(chemin, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-void ecrire_fichier(const fs::path& chemin, std::string_view contenu) {
-  std::ofstream f(chemin, std::ios::binary);
-  f.write(contenu.data(), static_cast<std::streamsize>(contenu.size()));
 }
 
 std::string base64(std::string_view octets) {

@@ -9,27 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "support/fichiers.hpp"
+
 namespace orvane::test {
-
-// A fresh directory, removed with its contents at destruction.
-class DossierTemporaire {
- public:
-  DossierTemporaire();
-  ~DossierTemporaire();
-  DossierTemporaire(const DossierTemporaire&) = delete;
-  DossierTemporaire& operator=(const DossierTemporaire&) = delete;
-  const std::filesystem::path& chemin() const { return chemin_; }
-
- private:
-  std::filesystem::path chemin_;
-};
 
 // Runs a program found on the search path, without a shell; returns its exit
 // status (-1 when it could not run) and fills `sortie` with its output.
 int executer(const std::vector<std::string>& arguments, std::string* sortie = nullptr);
 
-std::string lire_fichier(const std::filesystem::path& chemin);
-void ecrire_fichier(const std::filesystem::path& chemin, std::string_view contenu);
 std::string base64(std::string_view octets);
 
 // A test CA and a certificate for "localhost" it signed, made by

@@ -11,9 +11,7 @@
 
 namespace orvane::test {
 
-XdgOpenEnregistreur::XdgOpenEnregistreur() {
-  std::string modele = (std::filesystem::temp_directory_path() / "xdg-open-XXXXXX").string();
-  dossier_ = mkdtemp(modele.data());
+XdgOpenEnregistreur::XdgOpenEnregistreur() : temporaire_("xdg-open-"), dossier_(temporaire_.chemin()) {
   const auto script = dossier_ / "xdg-open";
   // One line per call, each argument followed by the unit separator.
   std::ofstream(script) << "#!/bin/sh\n"
@@ -26,11 +24,7 @@ XdgOpenEnregistreur::XdgOpenEnregistreur() {
   setenv("PATH", (dossier_.string() + ":" + ancien_path_).c_str(), 1);
 }
 
-XdgOpenEnregistreur::~XdgOpenEnregistreur() {
-  setenv("PATH", ancien_path_.c_str(), 1);
-  std::error_code erreur;
-  std::filesystem::remove_all(dossier_, erreur);
-}
+XdgOpenEnregistreur::~XdgOpenEnregistreur() { setenv("PATH", ancien_path_.c_str(), 1); }
 
 void XdgOpenEnregistreur::remplacer(const std::string& script) {
   std::ofstream(dossier_ / "xdg-open") << "#!/bin/sh\n" << script;

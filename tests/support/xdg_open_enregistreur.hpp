@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/fichiers.hpp"
+
 namespace orvane::test {
 
 class XdgOpenEnregistreur {
@@ -25,6 +27,7 @@ class XdgOpenEnregistreur {
   const std::filesystem::path& dossier() const { return dossier_; }
 
  private:
+  DossierTemporaire temporaire_;
   std::filesystem::path dossier_;
   std::string ancien_path_;
 };

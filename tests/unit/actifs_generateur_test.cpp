@@ -5,11 +5,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/fichiers.hpp"
 
 namespace {
 
@@ -17,16 +17,8 @@ namespace fs = std::filesystem;
 
 class Pages {
  public:
-  Pages() {
-    std::string modele = (fs::temp_directory_path() / "orvane-pages-XXXXXX").string();
-    racine_ = mkdtemp(modele.data());
-  }
-  ~Pages() { fs::remove_all(racine_); }
-
   void ecrire(const std::string& chemin, const std::string& texte) {
-    auto fichier = racine_ / "src" / chemin;
-    fs::create_directories(fichier.parent_path());
-    std::ofstream(fichier, std::ios::binary) << texte;
+    orvane::test::ecrire_fichier(racine_ / "src" / chemin, texte);
   }
 
   // Runs the tool; the exit status, and the generated source when it succeeded.
@@ -38,16 +30,13 @@ class Pages {
                            "' 2>/dev/null";
     int statut = std::system(commande.c_str());
     std::string source;
-    if (fs::exists(sortie)) {
-      std::ostringstream tampon;
-      tampon << std::ifstream(sortie).rdbuf();
-      source = tampon.str();
-    }
+    if (fs::exists(sortie)) source = orvane::test::lire_fichier(sortie);
     return {WIFEXITED(statut) ? WEXITSTATUS(statut) : -1, source};
   }
 
  private:
-  fs::path racine_;
+  orvane::test::DossierTemporaire temporaire_{"orvane-pages-"};
+  fs::path racine_ = temporaire_.chemin();
 };
 
 std::vector<std::string> hachages(const std::string& source) {

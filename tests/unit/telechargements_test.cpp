@@ -1,7 +1,6 @@
 #include "src/telechargements.hpp"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +11,7 @@
 
 #include "src/etat.hpp"
 #include "unit/langue_imposee.hpp"
+#include "support/fichiers.hpp"
 #include "support/shell_double.hpp"
 #include "support/xdg_open_enregistreur.hpp"
 #include "systeme/gestionnaire_fichiers.hpp"
@@ -26,11 +26,8 @@ namespace fs = std::filesystem;
 class Telechargements : public ::testing::Test {
  protected:
   Telechargements() : etat(app.gerer(std::make_shared<Etat>())) {
-    std::string modele = (fs::temp_directory_path() / "telechargements-XXXXXX").string();
-    dossier = fs::canonical(mkdtemp(modele.data()));
     fenetre = static_cast<test::FenetreDouble*>(app.creer_fenetre(fenetre_principale()).valeur());
   }
-  ~Telechargements() override { fs::remove_all(dossier); }
 
   bool demander(const fs::path& destination, std::uint64_t numero = 1) {
     shell::TelechargementDemande demande{.numero = numero, .adresse = adresse, .destination = destination};
@@ -53,7 +50,8 @@ class Telechargements : public ::testing::Test {
 
   test::ApplicationDouble app;
   Etat& etat;
-  fs::path dossier;
+  test::DossierTemporaire temporaire{"telechargements-"};
+  fs::path dossier = temporaire.chemin();
   test::FenetreDouble* fenetre = nullptr;
   const url::Url adresse = *url::Url::parse("https://exemple.com/rapport.pdf");
   std::vector<fs::path> montres;
