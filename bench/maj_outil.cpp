@@ -27,6 +27,7 @@
 #include "update/signature.hpp"
 #include "update/telechargement.hpp"
 
+using namespace orvane;
 using namespace orvane::maj;
 
 namespace {

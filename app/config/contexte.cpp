@@ -19,7 +19,7 @@ std::string adresse_des_mises_a_jour(std::string_view origine_du_site) {
 
 Contexte construire_contexte() {
   namespace c = configuration;
-  auto version = maj::Version::analyser(c::version);
+  auto version = Version::analyser(c::version);
   if (!version) throw std::runtime_error("version du programme invalide: " + std::string(c::version));
   Contexte contexte{
       .nom_produit = std::string(c::nom_produit),

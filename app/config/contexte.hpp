@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "update/semver.hpp"
+#include "commun/semver.hpp"
 
 namespace orvane::config {
 
@@ -12,7 +12,7 @@ namespace orvane::config {
 struct Contexte {
   std::string nom_produit;
   std::string version;
-  maj::Version version_semver;
+  Version version_semver;
   std::string identifiant;
   std::string description;
   std::string nom_paquet;

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "shell/shell.hpp"
-#include "tools/table_actifs.hpp"
+#include "actifs/table_actifs.hpp"
 #include "url/url.hpp"
 
 namespace orvane::actifs {

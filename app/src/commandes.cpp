@@ -4,7 +4,7 @@
 
 #include "orvane/configuration.hpp"
 #include "src/etat.hpp"
-#include "src/langue.hpp"
+#include "shell/langue.hpp"
 #include "src/liens.hpp"
 #include "src/site.hpp"
 #include "commun/utf8.hpp"

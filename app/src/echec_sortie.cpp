@@ -3,7 +3,7 @@
 #include <future>
 #include <string>
 
-#include "src/langue.hpp"
+#include "shell/langue.hpp"
 #include "url/form.hpp"
 
 namespace orvane {

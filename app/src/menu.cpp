@@ -3,7 +3,7 @@
 #include <string>
 
 #include "orvane/configuration.hpp"
-#include "src/langue.hpp"
+#include "shell/langue.hpp"
 #include "src/site.hpp"
 
 namespace orvane {

@@ -9,7 +9,7 @@
 
 #include "commun/utf8.hpp"
 #include "src/etat.hpp"
-#include "src/langue.hpp"
+#include "shell/langue.hpp"
 
 namespace orvane {
 

@@ -7,7 +7,7 @@
 #include "update/erreur.hpp"
 #include "update/mise_a_jour.hpp"
 #include "update/reglages.hpp"
-#include "update/semver.hpp"
+#include "commun/semver.hpp"
 
 namespace orvane::maj {
 

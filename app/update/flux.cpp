@@ -3,7 +3,7 @@
 #include <future>
 
 #include "config/contexte.hpp"
-#include "src/langue.hpp"
+#include "shell/langue.hpp"
 #include "update/actualiseur.hpp"
 #include "update/installation.hpp"
 #include "update/reglages.hpp"

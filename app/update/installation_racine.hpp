@@ -9,7 +9,7 @@
 #include "update/erreur.hpp"
 #include "update/installation.hpp"
 #include "update/reglages.hpp"
-#include "update/semver.hpp"
+#include "commun/semver.hpp"
 
 namespace orvane::maj {
 

@@ -8,7 +8,7 @@
 #include "update/date.hpp"
 #include "update/erreur.hpp"
 #include "update/mise_a_jour.hpp"
-#include "update/semver.hpp"
+#include "commun/semver.hpp"
 #include "url/url.hpp"
 
 namespace orvane::maj {

@@ -9,7 +9,7 @@
 
 #include "update/client.hpp"
 #include "update/date.hpp"
-#include "update/semver.hpp"
+#include "commun/semver.hpp"
 #include "url/url.hpp"
 
 namespace orvane::maj {

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "commun/utf8.hpp"
-#include "update/semver.hpp"
+#include "commun/semver.hpp"
 
 namespace orvane::maj {
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "src/commandes.hpp"
-#include "src/langue.hpp"
+#include "shell/langue.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
   const std::string_view texte(reinterpret_cast<const char*>(donnees), taille);

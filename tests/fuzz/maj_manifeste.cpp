@@ -13,6 +13,7 @@
 #include "update/json_borne.hpp"
 #include "update/manifeste.hpp"
 
+using namespace orvane;
 using namespace orvane::maj;
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "update/date.hpp"
-#include "update/semver.hpp"
+#include "commun/semver.hpp"
 
 namespace orvane::maj {
 namespace {

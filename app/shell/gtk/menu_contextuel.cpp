@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "src/langue.hpp"
+#include "shell/langue.hpp"
 
 namespace orvane::shell::gtk {
 

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
 
   auto reglages = maj::reglages_du_contexte(config::construire_contexte());
   if (!reglages) return echec(reglages.erreur().message);
-  const auto installee = maj::Version::analyser(configuration::version);
+  const auto installee = Version::analyser(configuration::version);
   if (!installee) return echec("broken built-in version");
 
   maj::EffetsSysteme effets(systeme::identite_sans_privileges());

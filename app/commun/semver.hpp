@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace orvane::maj {
+namespace orvane {
 
 // A Semantic Versioning 2.0.0 version.
 struct Version {
@@ -37,4 +37,4 @@ std::strong_ordering comparer_precedence(const Version& a, const Version& b);
 // others in byte order, a longer list greater, no metadata lowest.
 std::strong_ordering comparer_pour_mise_a_jour(const Version& a, const Version& b);
 
-}  // namespace orvane::maj
+}  // namespace orvane

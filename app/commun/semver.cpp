@@ -1,9 +1,9 @@
-#include "update/semver.hpp"
+#include "commun/semver.hpp"
 
 #include <algorithm>
 #include <charconv>
 
-namespace orvane::maj {
+namespace orvane {
 namespace {
 
 bool chiffres_seulement(std::string_view s) {
@@ -142,4 +142,4 @@ std::strong_ordering comparer_pour_mise_a_jour(const Version& a, const Version& 
   return comparer_metadonnees(a.metadonnees, b.metadonnees);
 }
 
-}  // namespace orvane::maj
+}  // namespace orvane

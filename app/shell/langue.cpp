@@ -1,4 +1,4 @@
-#include "src/langue.hpp"
+#include "shell/langue.hpp"
 
 #include "commun/utf8.hpp"
 #include "systeme/langues.hpp"
