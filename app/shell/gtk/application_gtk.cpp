@@ -57,10 +57,11 @@ void ApplicationGtk::au_demarrage(GApplication*, gpointer moi) {
 void ApplicationGtk::habiller() {
   if (habille_) return;
   habille_ = true;
-  // Readable menu bar text over the dark window. Both wait for the first
-  // window's view to have started loading: the theme and icon lookups are
-  // then done while the engine starts its web process.
+  // Readable menu bar text over the dark window, the menus' style, the icon.
+  // They wait for the first window's view to have started loading: the theme
+  // and icon lookups are then done while the engine starts its web process.
   g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
+  styler_menus();
   installer_icone(contexte_.identifiant);
 }
 

@@ -217,6 +217,11 @@ void fermer(GSimpleAction*, GVariant*, gpointer application) {
   if (FenetreGtk* f = courante(application); f && f->fenetre()) gtk_window_close(f->fenetre());
 }
 
+// A menu scrolls when it is taller than the screen, and GTK sizes it at least
+// as tall as its scroll bar: the theme's 40-pixel slider left an empty row
+// under a menu of one item. A shorter slider still fits under one item.
+constexpr const char* style_menus = "popover.menu scrollbar.vertical > range > trough > slider { min-height: 16px; }";
+
 }  // namespace
 
 ModeleMenu construire_modele(const BarreDeMenus& barre) {
@@ -286,6 +291,15 @@ void installer_actions(ApplicationGtk& application) {
                                   &application);
   GAction* inactif = g_action_map_lookup_action(G_ACTION_MAP(application.gtk()), "inactif");
   g_simple_action_set_enabled(G_SIMPLE_ACTION(inactif), FALSE);
+}
+
+void styler_menus() {
+  GdkDisplay* ecran = gdk_display_get_default();
+  if (ecran == nullptr) return;
+  Objet<GtkCssProvider> fournisseur(gtk_css_provider_new());
+  gtk_css_provider_load_from_data(fournisseur.get(), style_menus, -1);
+  gtk_style_context_add_provider_for_display(ecran, GTK_STYLE_PROVIDER(fournisseur.get()),
+                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 
 }  // namespace orvane::shell::gtk

@@ -38,4 +38,7 @@ std::optional<std::string> accelerateur(const Raccourci& raccourci);
 // Adds the custom-item action and the standard actions to the application.
 void installer_actions(ApplicationGtk& application);
 
+// The menus' own style for the whole display, once.
+void styler_menus();
+
 }  // namespace orvane::shell::gtk
