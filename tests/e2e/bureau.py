@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Whole-program tests of the desktop integration, in one program start: the
 window's class against the desktop entry, dialogs over the main window with no
-maximise action, the About panel in the interface language, the extra keys (Ctrl+Shift+=,
-Alt+Left, the mouse's forward button) and the message shown when the default
-handler fails. Screenshots of the dialogs are kept under artefacts/.
+maximise action, the About panel in the interface language with the version
+(read from the accessibility tree), the extra keys (Ctrl+Shift+=, Alt+Left,
+the mouse's forward button) and the message shown when the default handler
+fails. Screenshots of the dialogs are kept under artefacts/.
 
 Usage: bureau.py --programme PATH --port N --artefacts DIR CASE
 """
@@ -162,11 +163,17 @@ def cas_integration(e):
     e.dialogue("Coller mon lien de connexion", principale, "dialogue")
     e.fermer_dialogue("Coller mon lien de connexion")
 
-    # About: over the window, in the interface language (its screenshot shows the version).
+    # About: over the window, in the interface language, with the version the
+    # program gives on its command line.
+    version = subprocess.run([e.args.programme, "--version"], capture_output=True, text=True,
+                             check=True).stdout.split()[-1]
     subprocess.run(["gdbus", "call", "--session", "--dest", "com.orvane.mac", "--object-path", "/com/orvane/mac",
                     "--method", "org.gtk.Actions.Activate", "a-propos", "[]", "{}"], env=e.bureau.env, check=True,
                    stdout=subprocess.DEVNULL)
     e.dialogue("À propos de Orvane", principale, "a-propos")
+    textes = bt.attendre(lambda: e.bureau.textes("À propos de Orvane"), 20, "textes du panneau À propos")
+    if version not in textes or "Orvane" not in textes:
+        raise bt.Echec(f"À propos ne montre pas « Orvane » et la version {version}: {textes}")
     e.fermer_dialogue("À propos de Orvane", "Escape")
 
     # The mail program cannot be started: a message offers to copy the address.

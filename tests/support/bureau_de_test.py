@@ -4,6 +4,7 @@ Xvfb with openbox and a private session bus, a per-run home and XDG folders,
 and the program started by `confiance`, trusting the test CA (autorite.py).
 Screenshots come from ImageMagick's `import`.
 """
+import json
 import os
 import shutil
 import signal
@@ -16,6 +17,7 @@ from autorite import CONFIANCE
 from site_de_test import Echec  # noqa: F401 (one failure for the desktop and the site)
 
 LARGEUR, HAUTEUR = 1920, 1080
+ACCESSIBILITE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "accessibilite.py")
 
 
 def attendre(condition, delai, quoi):
@@ -116,6 +118,14 @@ class Bureau:
 
     def attendre_fermeture(self, titre, delai=10):
         attendre(lambda: not self.fenetres(f"^{titre}$", visibles=False), delai, f"fermeture de « {titre} »")
+
+    def textes(self, titre):
+        """The labels' texts of the window of this title, from the accessibility tree."""
+        r = subprocess.run(["/usr/bin/python3", ACCESSIBILITE, titre], env=self.env,
+                           capture_output=True, text=True, timeout=60)
+        if r.returncode != 0:
+            raise Echec(f"arbre d'accessibilité illisible: {r.stderr.strip()[-500:]}")
+        return json.loads(r.stdout)
 
     def etat_fenetre(self, fenetre):
         return self.sortie(["xprop", "-id", fenetre, "_NET_WM_STATE"])

@@ -1,0 +1,45 @@
+#!/usr/bin/python3
+"""Prints as JSON the texts of the labels in the window of this title, read
+from the accessibility tree (AT-SPI) of the desktop's session bus: what a
+screen reader would read, so what the window shows.
+
+Runs under Debian's own python3, which python3-gi and gir1.2-atspi-2.0 serve.
+
+Usage: accessibilite.py TITLE
+"""
+import json
+import sys
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+
+def textes(noeud, sortie, profondeur=0):
+    # Deep enough for a dialog's widgets; a web page's tree is not walked.
+    if profondeur > 30 or noeud.get_role() == Atspi.Role.DOCUMENT_WEB:
+        return sortie
+    if noeud.get_role() == Atspi.Role.LABEL and noeud.get_name():
+        sortie.append(noeud.get_name())
+    for i in range(noeud.get_child_count()):
+        enfant = noeud.get_child_at_index(i)
+        if enfant is not None:
+            textes(enfant, sortie, profondeur + 1)
+    return sortie
+
+
+def principal(titre):
+    bureau = Atspi.get_desktop(0)
+    trouves = []
+    for i in range(bureau.get_child_count()):
+        application = bureau.get_child_at_index(i)
+        for j in range(application.get_child_count() if application else 0):
+            fenetre = application.get_child_at_index(j)
+            if fenetre is not None and fenetre.get_name() == titre:
+                trouves += textes(fenetre, [])
+    print(json.dumps(trouves, ensure_ascii=False))
+
+
+if __name__ == "__main__":
+    principal(sys.argv[1])
