@@ -76,7 +76,7 @@ Resultat<Actualiseur> construire_actualiseur(const ReglagesMiseAJour& reglages, 
       .version_actuelle = version,
       .systeme = systeme,
       .architecture = architecture,
-      .type_paquet = "app",
+      .type_paquet = installe_par_le_paquet_debian(*executable) ? "deb" : "app",
       .agent = "orvane-updater/" + std::to_string(version.majeur) + "." + std::to_string(version.mineur) +
                "." + std::to_string(version.correctif),
       .entetes = {},

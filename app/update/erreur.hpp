@@ -40,6 +40,7 @@ enum class GenreErreur {
   essai,
   permission_refusee,
   ancienne_application_deplacee,
+  gestionnaire_paquets,
 };
 
 struct Erreur {

@@ -174,8 +174,8 @@ Resultat<> installer(const std::filesystem::path& paquet, const ArchiveVerifiee&
   if (!e && statut.type == TypeFichier::absent)
     e = std::make_error_code(std::errc::no_such_file_or_directory);
   if (e) return erreur_fichier("cannot read", paquet, e);
-  // The user unpacks nothing where only root may write.
-  if (!regles.racine && !effets.ecriture_permise(paquet.parent_path())) {
+  // The user unpacks nothing where only root may write, nor any package.
+  if (!regles.racine && (regles.paquet_debian || !effets.ecriture_permise(paquet.parent_path()))) {
     return par_l_administrateur(effets, paquet, archive);
   }
 
@@ -228,7 +228,8 @@ Resultat<> installer(const std::filesystem::path& paquet, const ArchiveVerifiee&
 
 Resultat<> installer(const MiseAJour& mise_a_jour, std::span<const unsigned char> archive) {
   EffetsSysteme effets;
-  return installer(mise_a_jour.paquet, {archive, mise_a_jour.signature, mise_a_jour.version}, effets);
+  return installer(mise_a_jour.paquet, {archive, mise_a_jour.signature, mise_a_jour.version}, effets,
+                   {.paquet_debian = mise_a_jour.plateforme.ends_with("-deb")});
 }
 
 }  // namespace orvane::maj

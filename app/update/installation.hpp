@@ -32,6 +32,9 @@ struct Regles {
   // Root's: the staging directory beside the bundle only, everything given to
   // root before it is published, and no administrator step.
   bool racine = false;
+  // The archive is the next Debian package: only the helper, as root,
+  // installs it, through the package manager.
+  bool paquet_debian = false;
   // How long the new program has to answer `--version`.
   std::chrono::milliseconds delai_essai{10'000};
 };

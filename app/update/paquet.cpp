@@ -1,5 +1,7 @@
 #include "update/paquet.hpp"
 
+#include "systeme/paquet_debian.hpp"
+
 namespace orvane::maj {
 
 namespace {
@@ -18,6 +20,10 @@ std::optional<std::filesystem::path> chemin_du_paquet(const std::filesystem::pat
   std::optional<std::filesystem::path> contents = parent(*dossier);
   if (!contents) return std::nullopt;
   return parent(*contents);
+}
+
+bool installe_par_le_paquet_debian(const std::filesystem::path& executable) {
+  return systeme::fichier_du_paquet_debian(executable, nom_paquet_debian);
 }
 
 }  // namespace orvane::maj

@@ -1,16 +1,20 @@
 """The Debian package on this machine: checked by lintian, installed with
-apt-get, started on a private desktop, then removed. What it installed goes
-even when a check fails.
+apt-get, started on a private desktop, updated to the next version through the
+root-side helper (the user's side run as nobody, a setuid stand-in for
+pkexec), then removed. What it installed goes even when a check fails.
 
-  paquet_debian.py --publication DIR --artefacts DIR
+  paquet_debian.py --ancienne DIR --nouvelle DIR --outils DIR --artefacts DIR
 
-DIR: a publication (publication-<version>/ of the whole-program tests'
-fixture).
+DIR: the two publications (publication-<version>/ of the whole-program tests'
+fixture); --outils: where pkexec-de-test and orvane-installer-en-utilisateur
+are built.
 """
 import argparse
+import glob
 import json
 import os
 import pwd
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -39,7 +43,8 @@ def publication(dossier):
     with open(os.path.join(dossier, "mises-a-jour.json")) as f:
         manifeste = json.load(f)
     (entree,) = [v for k, v in manifeste["platforms"].items() if k.endswith("-deb")]
-    return manifeste["version"], os.path.join(dossier, os.path.basename(entree["url"])), entree["signature"]
+    paquet = os.path.abspath(os.path.join(dossier, os.path.basename(entree["url"])))
+    return manifeste["version"], paquet, entree["signature"]
 
 
 def installe():
@@ -65,15 +70,47 @@ def demarrer(artefacts):
         bt.effacer(bureau.dossier)
 
 
+def mettre_a_jour(outils, paquet, signature, version):
+    """The user's side of the installation as nobody, pkexec's stand-in first on its PATH."""
+    tmp = tempfile.mkdtemp(prefix="orvane-deb-")
+    try:
+        os.chmod(tmp, 0o755)
+        bin_ = os.path.join(tmp, "bin")
+        os.makedirs(bin_)
+        pkexec = os.path.join(bin_, "pkexec")
+        shutil.copy(os.path.join(outils, "pkexec-de-test"), pkexec)
+        os.chmod(pkexec, 0o4755)
+        copie = os.path.join(tmp, os.path.basename(paquet))
+        shutil.copy(paquet, copie)
+        os.chmod(copie, 0o644)
+        personnel = os.path.join(tmp, "personne")
+        os.makedirs(personnel)
+        os.chown(personnel, PERSONNE, PERSONNE)
+        journal = os.path.join(tmp, "journal")
+        env = {"PATH": f"{bin_}:/usr/bin:/bin", "TMPDIR": personnel, "HOME": personnel,
+               "ORVANE_PKEXEC_JOURNAL": journal}
+        r = sortie(["setpriv", f"--reuid={PERSONNE}", f"--regid={PERSONNE}", "--clear-groups", "env", "-i",
+                    *(f"{k}={v}" for k, v in env.items()),
+                    os.path.join(outils, "orvane-installer-en-utilisateur"), BUNDLE, copie, signature, version],
+                   timeout=600)
+        appels = open(journal).read().splitlines() if os.path.exists(journal) else []
+        return r, appels
+    finally:
+        shutil.rmtree(tmp, ignore_errors=True)
+
+
 def main():
     p = argparse.ArgumentParser()
-    p.add_argument("--publication", required=True)
+    p.add_argument("--ancienne", required=True)
+    p.add_argument("--nouvelle", required=True)
+    p.add_argument("--outils", required=True)
     p.add_argument("--artefacts", required=True)
     a = p.parse_args()
     if sortie(["dpkg-query", "-W", "orvane"]).returncode == 0:
         print("FAIL: a package named orvane is already installed here; not touching it", file=sys.stderr)
         return 1
-    version, paquet, _ = publication(a.publication)
+    version, paquet, _ = publication(a.ancienne)
+    nouvelle, paquet_nouveau, signature = publication(a.nouvelle)
     try:
         r = sortie(["lintian", "--fail-on", "error", paquet])
         verifier(r.returncode == 0, f"lintian: {r.stdout}{r.stderr}")
@@ -90,6 +127,17 @@ def main():
         verifier(os.path.isfile("/usr/share/polkit-1/actions/com.orvane.mac.installer-mise-a-jour.policy"),
                  "polkit action missing")
         demarrer(a.artefacts)
+
+        r, appels = mettre_a_jour(a.outils, paquet_nouveau, signature, nouvelle)
+        verifier(r.returncode == 0, f"update refused: {r.stdout}{r.stderr}")
+        verifier(appels == [f"{BUNDLE}/orvane-installer-racine {signature} {nouvelle}"], f"pkexec calls: {appels}")
+        verifier(installe() and installe().endswith(" " + nouvelle), f"after the update dpkg says {installe()}")
+        r = sortie(["dpkg", "-V", "orvane"])
+        verifier(r.returncode == 0 and not r.stdout.strip(), f"dpkg -V: {r.stdout}{r.stderr}")
+        r = sortie(["/usr/bin/orvane", "--version"], env={})
+        verifier(r.stdout == f"Orvane {nouvelle}\n", f"after the update orvane --version: {r.stdout!r}")
+        verifier(not glob.glob("/var/tmp/orvane-paquet-*"), "the helper left its copy of the package")
+
         fichiers = sortie(["dpkg-query", "-L", "orvane"]).stdout.split()
 
         r = sortie(["apt-get", "remove", "-y", "-q", *ATTENDRE_DPKG, "orvane"], env=APT)

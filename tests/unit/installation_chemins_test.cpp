@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "systeme/paquet_debian.hpp"
 #include "update/archive.hpp"
 #include "update/installation.hpp"
+#include "update/installation_paquet_debian.hpp"
 #include "update/paquet.hpp"
 
 namespace orvane::maj {
@@ -22,6 +26,26 @@ TEST(CheminDuPaquet, BundleFolderOrExecutableDirectory) {
       {"/orvane", "/"},
   };
   for (const auto& c : cas) EXPECT_EQ(chemin_du_paquet(c.executable), c.paquet) << c.executable;
+}
+
+// The package database lists a package's paths one a line.
+TEST(PaquetDebian, FileOfTheInstalledPackage) {
+  const auto base = std::filesystem::path(testing::TempDir()) / "dpkg-paquet-debian";
+  std::filesystem::remove_all(base);
+  EXPECT_FALSE(systeme::fichier_du_paquet_debian("/usr/lib/orvane/orvane", "orvane", base)) << "no database";
+  std::filesystem::create_directories(base / "info");
+  std::ofstream(base / "info" / "orvane.list") << "/.\n/usr\n/usr/lib/orvane\n/usr/lib/orvane/orvane\n";
+  EXPECT_TRUE(systeme::fichier_du_paquet_debian("/usr/lib/orvane/orvane", "orvane", base));
+  EXPECT_FALSE(systeme::fichier_du_paquet_debian("/usr/lib/orvane/orvane", "autre", base)) << "another package";
+  EXPECT_FALSE(systeme::fichier_du_paquet_debian("/home/m/.local/lib/orvane/orvane", "orvane", base));
+  EXPECT_FALSE(systeme::fichier_du_paquet_debian("/usr/lib/orvane/orv", "orvane", base)) << "a prefix only";
+  std::filesystem::remove_all(base);
+}
+
+TEST(PaquetDebian, VersionInDebianForm) {
+  EXPECT_EQ(version_debian("0.3.4"), "0.3.4");
+  EXPECT_EQ(version_debian("0.4.0-beta.1"), "0.4.0~beta.1");
+  EXPECT_EQ(version_debian("0.4.0-rc-2+build.7"), "0.4.0~rc-2+build.7");
 }
 
 TEST(NomVersionPrecedente, KeepsTheExtension) {

@@ -172,6 +172,17 @@ TEST_F(Pannes, UnwritableFolderGoesStraightToATrustedHelper) {
   }
 }
 
+// The next Debian package goes to the helper (the package manager, as root)
+// even where the user could write: the user's side unpacks nothing.
+TEST_F(Pannes, DebianPackageGoesStraightToTheHelper) {
+  const auto archive = archive_tar(nouvelle_version());
+  ASSERT_TRUE(maj::installer(paquet, {archive, "c2lnbmF0dXJl", "0.4.0"}, *effets, {.paquet_debian = true}));
+  ASSERT_EQ(effets->administrations.size(), 1u);
+  EXPECT_EQ(effets->administrations[0],
+            (std::vector<std::string>{(paquet / maj::programme_racine).string(), "c2lnbmF0dXJl", "0.4.0"}));
+  for (const auto& cree : effets->repertoires_crees) EXPECT_EQ(cree.parent_path(), paquet.parent_path());
+}
+
 // The new tree and both directories are on the disk before the swap, and the
 // directories again after it.
 TEST_F(Pannes, FlushesBeforeAndAfterTheSwap) {

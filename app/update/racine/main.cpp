@@ -4,7 +4,9 @@
 // write where Orvane is installed. Root acts only on what it can check: the
 // archive's bytes, read whole into this process's memory and verified again
 // against the key built into this program, and the bundle this program lives
-// in, never a path from the user. Exits with 0 once the update is in place.
+// in, never a path from the user. Installed by the Debian package, it hands
+// the checked package to the package manager instead of replacing the bundle.
+// Exits with 0 once the update is in place.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,9 +18,11 @@
 
 #include "config/contexte.hpp"
 #include "orvane/configuration.hpp"
-#include "update/installation_racine.hpp"
-#include "update/reglages.hpp"
 #include "systeme/processus.hpp"
+#include "update/installation_paquet_debian.hpp"
+#include "update/installation_racine.hpp"
+#include "update/paquet.hpp"
+#include "update/reglages.hpp"
 
 namespace {
 
@@ -63,9 +67,14 @@ int main(int argc, char** argv) {
   const auto installee = Version::analyser(configuration::version);
   if (!installee) return echec("broken built-in version");
 
+  if (maj::installe_par_le_paquet_debian(moi)) {
+    auto installe = maj::installer_paquet_debian(*archive, argv[1], argv[2], reglages.valeur(), *installee);
+    if (!installe) return echec(installe.erreur().message);
+    return 0;
+  }
   maj::EffetsSysteme effets(systeme::identite_sans_privileges());
-  auto installee_ok = maj::installer_en_racine(moi.parent_path(), *archive, argv[1], argv[2], reglages.valeur(),
-                                               *installee, effets);
+  auto installee_ok = maj::installer_en_racine(moi.parent_path(), *archive, argv[1], argv[2],
+                                               reglages.valeur(), *installee, effets);
   if (!installee_ok) return echec(installee_ok.erreur().message);
   return 0;
 }
