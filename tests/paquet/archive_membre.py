@@ -18,8 +18,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import bureau_de_test as bt  # noqa: E402
 
 PERSONNE = pwd.getpwnam("nobody")
-FOND = (0x0A, 0x0D, 0x14)   # start page
-BLANC = (0xFF, 0xFF, 0xFF)  # its symbol's ring
+FOND = (0x0A, 0x0D, 0x14)     # start page
+BLANC = (0xFF, 0xFF, 0xFF)    # its symbol's ring
+GLACIER = (0xED, 0xF5, 0xF7)  # the welcome page, where the start page leads on a first launch
 BIBLIOTHEQUES = "/usr/lib/x86_64-linux-gnu"
 # What the running program itself writes into the home (its web data, the
 # toolkit's caches) is the member's and stays after a removal.
@@ -29,6 +30,10 @@ DONNEES = (".cache", ".local/share/com.orvane.mac", ".local/share/recently-used.
 def verifier(condition, message):
     if not condition:
         raise bt.Echec(message)
+
+
+def page_du_programme(image):
+    return image.part(FOND) > 0.8 and image.compte(BLANC) > 500 or image.part(GLACIER) > 0.3
 
 
 def contenu(home):
@@ -101,12 +106,14 @@ def cas_installation(archive, artefacts):
                                          "com.orvane.mac.installer-mise-a-jour.policy")
                 with open(politique) as f:
                     verifier(f">{programme}-installer-racine</annotate>" in f.read(), "polkit action's helper path")
-                # Started by the installer, as the member, showing a page of its own.
+                # Started by the installer, as the member, showing the start page (or
+                # the welcome page it leads to when something answers on the site's
+                # loopback port).
                 bureau.fenetre("Orvane", 60)
                 verifier(all(os.stat(f"/proc/{p}").st_uid == PERSONNE.pw_uid for p in processus_de(programme))
                          and processus_de(programme), "Orvane is not running as the member")
-                bt.attendre(lambda: (lambda i: i.part(FOND) > 0.8 and i.compte(BLANC) > 500)(
-                    bureau.capture(os.path.join(artefacts, "membre.png"))), 30, "start page")
+                bt.attendre(lambda: page_du_programme(bureau.capture(os.path.join(artefacts, "membre.png"))), 30,
+                            "start page")
             finally:
                 for pid in processus_de(programme):
                     os.kill(pid, signal.SIGTERM)
