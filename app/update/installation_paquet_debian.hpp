@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "commun/semver.hpp"
 #include "update/erreur.hpp"
 #include "update/reglages.hpp"
-#include "update/semver.hpp"
 
 namespace orvane::maj {
 
