@@ -11,7 +11,7 @@
 #include "src/etat.hpp"
 #include "src/site.hpp"
 #include "support/shell_double.hpp"
-#include "unit/langue_imposee.hpp"
+#include "support/langue_imposee.hpp"
 #include "url/form.hpp"
 
 namespace orvane {

@@ -12,11 +12,11 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/fichiers.hpp"
 #include "support/xdg_open_enregistreur.hpp"
 
 extern char** environ;
@@ -26,12 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string lire(const fs::path& fichier) {
-  std::ifstream flux(fichier);
-  std::stringstream texte;
-  texte << flux.rdbuf();
-  return texte.str();
-}
+using test::lire_fichier;
 
 // Starts a program with its standard output written to a file.
 pid_t lancer(std::vector<std::string> arguments, const fs::path& sortie) {
@@ -51,7 +46,7 @@ pid_t lancer(std::vector<std::string> arguments, const fs::path& sortie) {
 // Waits (5 s at most) until the file holds the text.
 bool attendre_texte(const fs::path& fichier, std::string_view texte) {
   for (int essai = 0; essai < 100; ++essai) {
-    if (lire(fichier).find(texte) != std::string::npos) return true;
+    if (lire_fichier(fichier).find(texte) != std::string::npos) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return false;
@@ -65,7 +60,7 @@ class BusPrive {
     const fs::path sortie = dossier / "bus";
     pid_bus_ = lancer({"dbus-daemon", "--session", "--nofork", "--print-address=1"}, sortie);
     if (pid_bus_ <= 0 || !attendre_texte(sortie, "\n")) return;
-    adresse = lire(sortie).substr(0, lire(sortie).find('\n'));
+    adresse = lire_fichier(sortie).substr(0, lire_fichier(sortie).find('\n'));
     pid_moniteur_ =
         lancer({"dbus-monitor", "--address", adresse, "interface='org.freedesktop.FileManager1'"}, journal);
     // The monitor is listening once its own name has been announced to it.
@@ -118,7 +113,7 @@ TEST(MontrerLeFichier, DemandeAuGestionnaireDeFichiersPuisOuvreLeDossier) {
   std::string uri_dossier;
   for (char c : uri) uri_dossier += c == ' ' ? std::string("%20") : std::string(1, c);
   attendre_texte(journal, "ShowItems");
-  const std::string messages = lire(journal);
+  const std::string messages = lire_fichier(journal);
   EXPECT_NE(messages.find("member=ShowItems"), std::string::npos) << messages;
   EXPECT_NE(messages.find("string \"" + uri_dossier + "/f%FF.txt\""), std::string::npos) << messages;
   // No file manager answered: the folder is opened instead.
@@ -154,12 +149,12 @@ TEST(MontrerLeFichier, UnGestionnaireDeFichiersQuiRepondSuffit) {
   const bool fini = enfant > 0 && waitpid(enfant, &statut, 0) == enfant;
   kill(gestionnaire, SIGTERM);
   waitpid(gestionnaire, nullptr, 0);
-  ASSERT_TRUE(pret) << lire(recu);
+  ASSERT_TRUE(pret) << lire_fichier(recu);
   ASSERT_TRUE(fini);
   EXPECT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0);
 
   const std::string uri = "file://" + fs::canonical(fichier.parent_path()).string() + "/f%FF.txt";
-  EXPECT_EQ(lire(recu), "pret\nShowItems " + std::string(uri).replace(uri.find(' '), 1, "%20") + "\n");
+  EXPECT_EQ(lire_fichier(recu), "pret\nShowItems " + std::string(uri).replace(uri.find(' '), 1, "%20") + "\n");
   EXPECT_TRUE(ouvreur.appels().empty());
 }
 

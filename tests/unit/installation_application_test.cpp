@@ -1,6 +1,6 @@
 #include <cstdlib>
 
-#include "installation_outils.hpp"
+#include "support/installation_outils.hpp"
 #include "update/installation.hpp"
 
 namespace orvane::test {

@@ -1,6 +1,6 @@
 #include <sys/stat.h>
 
-#include "installation_outils.hpp"
+#include "support/installation_outils.hpp"
 #include "update/installation.hpp"
 
 namespace orvane::test {
@@ -21,8 +21,8 @@ TEST_F(Archive, GnuTarInstallsUnderTheBundleName) {
   const fs::path source = nouvelle_version("Other-name");
   // Paths over 100 bytes need pax headers; one name is not ASCII.
   const fs::path profond = source / std::string(60, 'd') / std::string(60, 'e') / "caf\xc3\xa9.txt";
-  ecrire(profond, "deep");
-  ecrire(source / "private", "secret");
+  ecrire_fichier(profond, "deep");
+  ecrire_fichier(source / "private", "secret");
   fs::permissions(source / "private", fs::perms(0600));
   ASSERT_EQ(executer("touch -d @1234567890 " + mot(source / "orvane")), 0);
 
@@ -30,7 +30,7 @@ TEST_F(Archive, GnuTarInstallsUnderTheBundleName) {
   ASSERT_TRUE(maj::installer(paquet, {archive}, *effets));
 
   EXPECT_EQ(instantane(paquet), instantane(source));
-  EXPECT_EQ(lire(paquet / std::string(60, 'd') / std::string(60, 'e') / "caf\xc3\xa9.txt"), "deep");
+  EXPECT_EQ(lire_fichier(paquet / std::string(60, 'd') / std::string(60, 'e') / "caf\xc3\xa9.txt"), "deep");
   EXPECT_FALSE(fs::exists(paquet / "lib" / "old-only"));
   EXPECT_TRUE(fs::is_symlink(paquet / "lib-link"));
   EXPECT_EQ(fs::read_symlink(paquet / "lib-link"), "lib");
@@ -78,13 +78,13 @@ with tarfile.open(sortie, mode, format=tarfile.PAX_FORMAT) as t:
 
 std::vector<unsigned char> archive_python(const fs::path& racine, const fs::path& dehors, const char* cas) {
   const fs::path script = racine / "generate.py", archive = racine / (std::string(cas) + ".tar.gz");
-  ecrire(script, generateur);
+  ecrire_fichier(script, generateur);
   EXPECT_EQ(executer("python3 " + mot(script) + " " + mot(archive) + " " + mot(dehors) + " " + cas), 0);
-  return octets(archive);
+  return lire_octets(archive);
 }
 
 TEST_F(Archive, HostileArchivesTouchNothing) {
-  ecrire(dehors / "target", "untouched");
+  ecrire_fichier(dehors / "target", "untouched");
   const auto avant_paquet = instantane(paquet);
   const auto avant_dehors = instantane(dehors);
   for (const char* cas : {"dotdot", "hardlink", "absolute", "link-then-file", "relative-link",
@@ -100,14 +100,14 @@ TEST_F(Archive, HostileArchivesTouchNothing) {
 }
 
 TEST_F(Archive, LinksStayInsideOrAreReplaced) {
-  ecrire(dehors / "target", "untouched");
+  ecrire_fichier(dehors / "target", "untouched");
   ASSERT_TRUE(maj::installer(paquet, {archive_python(racine, dehors, "link-over-file")}, *effets));
-  EXPECT_EQ(lire(dehors / "target"), "untouched");
+  EXPECT_EQ(lire_fichier(dehors / "target"), "untouched");
   EXPECT_FALSE(fs::is_symlink(paquet / "x"));
-  EXPECT_EQ(lire(paquet / "x"), "replaced");
+  EXPECT_EQ(lire_fichier(paquet / "x"), "replaced");
 
   ASSERT_TRUE(maj::installer(paquet, {archive_python(racine, dehors, "inner-link")}, *effets));
-  EXPECT_EQ(lire(paquet / "real" / "f"), "through");
+  EXPECT_EQ(lire_fichier(paquet / "real" / "f"), "through");
   EXPECT_TRUE(fs::is_symlink(paquet / "l"));
 }
 

@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "installation_outils.hpp"
+#include "support/installation_outils.hpp"
 #include "update/installation.hpp"
 #include "systeme/processus.hpp"
 
@@ -250,27 +250,27 @@ TEST_F(Pannes, OldApplicationKeptWhenItCannotBePutBack) {
   ASSERT_FALSE(resultat);
   EXPECT_EQ(resultat.erreur().genre, GenreErreur::ancienne_application_deplacee);
   EXPECT_NE(resultat.erreur().message.find(voisin.string()), std::string::npos);
-  EXPECT_EQ(lire(voisin / "version"), "old");
+  EXPECT_EQ(lire_fichier(voisin / "version"), "old");
   EXPECT_TRUE(fs::is_empty(temporaire));
 
   // The name beside the bundle is taken now: home.
   renommages_en_panne({2, 3});
-  ecrire(paquet / "version", "old");
+  ecrire_fichier(paquet / "version", "old");
   resultat = maj::installer(paquet, {archive}, *effets);
   ASSERT_FALSE(resultat);
   EXPECT_NE(resultat.erreur().message.find(chez_soi.string()), std::string::npos);
-  EXPECT_EQ(lire(chez_soi / "version"), "old");
+  EXPECT_EQ(lire_fichier(chez_soi / "version"), "old");
 
   // Both names taken: the backup stays where it is.
   renommages_en_panne({2, 3});
-  ecrire(paquet / "version", "old");
+  ecrire_fichier(paquet / "version", "old");
   resultat = maj::installer(paquet, {archive}, *effets);
   ASSERT_FALSE(resultat);
   EXPECT_EQ(resultat.erreur().genre, GenreErreur::ancienne_application_deplacee);
   std::vector<fs::path> restes(fs::directory_iterator(temporaire), fs::directory_iterator{});
   ASSERT_EQ(restes.size(), 1u);
   EXPECT_EQ(restes[0].filename().string().rfind("orvane-appli-actuelle-", 0), 0u);
-  EXPECT_EQ(lire(restes[0] / "current_app" / "version"), "old");
+  EXPECT_EQ(lire_fichier(restes[0] / "current_app" / "version"), "old");
   EXPECT_NE(resultat.erreur().message.find((restes[0] / "current_app").string()), std::string::npos);
 }
 

@@ -1,7 +1,7 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 
-#include "installation_outils.hpp"
+#include "support/installation_outils.hpp"
 #include "update/installation.hpp"
 
 namespace orvane::test {
@@ -28,9 +28,9 @@ TEST_F(Publier, ArchiveSignatureAndManifestAgree) {
   const fs::path archive = sortie / nom;
   const fs::path trace = racine / "verified";
   ASSERT_EQ(executer("minisign -V -p " + mot(publique) + " -m " + mot(archive) + " > " + mot(trace)), 0);
-  EXPECT_NE(lire(trace).find("\tversion:0.4.0-beta.1+7"), std::string::npos) << lire(trace);
+  EXPECT_NE(lire_fichier(trace).find("\tversion:0.4.0-beta.1+7"), std::string::npos) << lire_fichier(trace);
 
-  const auto manifeste = nlohmann::json::parse(lire(sortie / "mises-a-jour.json"));
+  const auto manifeste = nlohmann::json::parse(lire_fichier(sortie / "mises-a-jour.json"));
   EXPECT_EQ(manifeste["version"], "0.4.0-beta.1+7");
   EXPECT_EQ(manifeste["notes"], "Corrections");
   EXPECT_TRUE(std::regex_match(manifeste["pub_date"].get<std::string>(),
@@ -42,12 +42,12 @@ TEST_F(Publier, ArchiveSignatureAndManifestAgree) {
 
   // The signature field is the .minisig file itself, in Base64.
   const fs::path decodee = racine / "decoded.minisig";
-  ecrire(racine / "signature.b64", entree["signature"].get<std::string>());
+  ecrire_fichier(racine / "signature.b64", entree["signature"].get<std::string>());
   ASSERT_EQ(executer("base64 -d " + mot(racine / "signature.b64") + " > " + mot(decodee)), 0);
-  EXPECT_EQ(lire(decodee), lire(sortie / (nom + ".minisig")));
+  EXPECT_EQ(lire_fichier(decodee), lire_fichier(sortie / (nom + ".minisig")));
 
   // What the program receives installs as the published directory.
-  ASSERT_TRUE(maj::installer(paquet, {octets(archive)}, *effets));
+  ASSERT_TRUE(maj::installer(paquet, {lire_octets(archive)}, *effets));
   EXPECT_EQ(instantane(paquet), instantane(source));
 }
 

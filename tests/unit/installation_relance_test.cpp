@@ -1,4 +1,4 @@
-#include "installation_outils.hpp"
+#include "support/installation_outils.hpp"
 #include "systeme/relance.hpp"
 
 namespace orvane::test {
@@ -9,10 +9,10 @@ class Relance : public Bac {};
 TEST_F(Relance, StartsTheExecutableWithTheSameArguments) {
   const fs::path executable = paquet / "orvane";
   const fs::path trace = racine / "trace";
-  ecrire(executable, "#!/bin/sh\nprintf '%s|' \"$0\" \"$@\" > " + mot(trace) + "\n");
+  ecrire_fichier(executable, "#!/bin/sh\nprintf '%s|' \"$0\" \"$@\" > " + mot(trace) + "\n");
   fs::permissions(executable, fs::perms(0755));
   EXPECT_EXIT(systeme::relancer(executable, {"--a b", "", "c'd"}), ::testing::ExitedWithCode(0), "");
-  EXPECT_EQ(lire(trace), executable.string() + "|--a b||c'd|");
+  EXPECT_EQ(lire_fichier(trace), executable.string() + "|--a b||c'd|");
 }
 
 TEST_F(Relance, ExitsWithZeroWhenTheExecutableIsGone) {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "systeme/langues.hpp"
-#include "unit/langue_imposee.hpp"
+#include "support/langue_imposee.hpp"
 
 namespace orvane {
 namespace {

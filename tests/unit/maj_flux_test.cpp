@@ -7,7 +7,7 @@
 #include "update/service.hpp"
 #include "support/maj_outils.hpp"
 #include "support/shell_double.hpp"
-#include "unit/langue_imposee.hpp"
+#include "support/langue_imposee.hpp"
 
 namespace orvane::maj {
 namespace {

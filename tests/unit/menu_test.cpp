@@ -9,7 +9,7 @@
 #include "orvane/configuration.hpp"
 #include "src/site.hpp"
 #include "support/shell_double.hpp"
-#include "unit/langue_imposee.hpp"
+#include "support/langue_imposee.hpp"
 
 namespace orvane {
 namespace {

@@ -13,7 +13,7 @@
 #include "orvane/configuration.hpp"
 #include "src/etat.hpp"
 #include "src/site.hpp"
-#include "unit/langue_imposee.hpp"
+#include "support/langue_imposee.hpp"
 #include "support/shell_double.hpp"
 #include "support/xdg_open_enregistreur.hpp"
 #include "systeme/ouvrir.hpp"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "src/etat.hpp"
-#include "unit/langue_imposee.hpp"
+#include "support/langue_imposee.hpp"
 #include "support/fichiers.hpp"
 #include "support/shell_double.hpp"
 #include "support/xdg_open_enregistreur.hpp"

@@ -9,36 +9,18 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/fichiers.hpp"
 #include "update/installation_effets.hpp"
 #include "update/installation.hpp"
 
 namespace orvane::test {
 
 namespace fs = std::filesystem;
-
-inline std::string lire(const fs::path& chemin) {
-  std::ifstream f(chemin, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-inline void ecrire(const fs::path& chemin, const std::string& contenu) {
-  fs::create_directories(chemin.parent_path());
-  std::ofstream(chemin, std::ios::binary) << contenu;
-}
-
-inline std::vector<unsigned char> octets(const fs::path& chemin) {
-  const std::string s = lire(chemin);
-  return {s.begin(), s.end()};
-}
 
 // Runs a command through the shell; its exit status.
 inline int executer(const std::string& commande) {
@@ -65,7 +47,7 @@ inline std::map<std::string, std::string> instantane(const fs::path& racine) {
     if (S_ISLNK(s.st_mode)) {
       valeur += "-> " + fs::read_symlink(p).string();
     } else if (S_ISREG(s.st_mode)) {
-      valeur += lire(p);
+      valeur += lire_fichier(p);
     } else {
       valeur += "dir";
     }
@@ -194,9 +176,7 @@ class EffetsDeTest : public maj::EffetsSysteme {
 class Bac : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string modele = (fs::temp_directory_path() / "orvane-installation-XXXXXX").string();
-    ASSERT_NE(mkdtemp(modele.data()), nullptr);
-    racine = modele;
+    racine = dossier_.chemin();
     paquet = racine / "apps" / "Orvane.app";
     temporaire = racine / "tmp";
     maison = racine / "home";
@@ -205,17 +185,12 @@ class Bac : public ::testing::Test {
     remettre();
     effets = std::make_unique<EffetsDeTest>(temporaire, maison);
   }
-  void TearDown() override {
-    std::error_code ignoree;
-    fs::remove_all(racine, ignoree);
-  }
-
   // The old application at the bundle path, and nothing else there.
   void remettre() {
     fs::remove_all(paquet);
-    ecrire(paquet / "version", "old");
-    ecrire(paquet / "lib" / "old-only", "old");
-    ecrire(paquet / maj::programme_racine, "#!/bin/sh\nexit 1\n");
+    ecrire_fichier(paquet / "version", "old");
+    ecrire_fichier(paquet / "lib" / "old-only", "old");
+    ecrire_fichier(paquet / maj::programme_racine, "#!/bin/sh\nexit 1\n");
     fs::permissions(paquet / maj::programme_racine, fs::perms(0755));
   }
 
@@ -225,7 +200,7 @@ class Bac : public ::testing::Test {
     EXPECT_EQ(executer("tar --format=pax -C " + mot(source.parent_path()) + " -czf " + mot(archive) + " " +
                        mot(source.filename())),
               0);
-    return octets(archive);
+    return lire_octets(archive);
   }
 
   // A new application version: version file, an executable that answers
@@ -233,19 +208,20 @@ class Bac : public ::testing::Test {
   fs::path nouvelle_version(const std::string& nom = "Orvane-0.4.0.app",
                             const std::string& programme = "#!/bin/sh\necho Orvane 0.4.0\n") {
     const fs::path source = racine / "source" / nom;
-    ecrire(source / "version", "new");
-    ecrire(source / "orvane", programme);
+    ecrire_fichier(source / "version", "new");
+    ecrire_fichier(source / "orvane", programme);
     fs::permissions(source / "orvane", fs::perms(0755));
     fs::create_directory_symlink("lib", source / "lib-link");
-    ecrire(source / "lib" / "data", "data");
+    ecrire_fichier(source / "lib" / "data", "data");
     return source;
   }
 
   // What the bundle path holds: "old", "new" or "" for nothing.
   std::string version_en_place() {
-    return fs::exists(fs::symlink_status(paquet)) ? lire(paquet / "version") : "";
+    return fs::exists(fs::symlink_status(paquet)) ? lire_fichier(paquet / "version") : "";
   }
 
+  DossierTemporaire dossier_{"orvane-installation-"};
   fs::path racine, paquet, temporaire, maison, dehors;
   std::unique_ptr<EffetsDeTest> effets;
 };
