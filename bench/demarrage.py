@@ -23,11 +23,14 @@ before any work of the program's; its first request is the root page, as
 Chromium's. With --vue-nue, the engine alone also runs through a copy of the
 start page, its files served under a private scheme as the program serves
 them (with `vers` set to the site's root, so that the welcome page is
-skipped): the floor of what the start page itself costs
-(its small local page and its check's round trip) without any of the
-program's work; its first request is the check. With --programme-b, a second build of the program (a change to
-compare, A/B) runs in the same turns too, before or after the first in
-alternate turns, with a profile of its own made the same way.
+skipped): the floor of what the start page itself costs (its small local page
+and its check's round trip) without any of the program's work; its first
+request is the check. The same again with a menu bar above the view
+(--barre): the floor of a window that holds more than the view, for which the
+toolkit keeps a window-sized shared image on X11. With --programme-b, a second
+build of the program (a change to compare, A/B) runs in the same turns too,
+before or after the first in alternate turns, with a profile of its own made
+the same way.
 Prints a table of medians over --tours runs.
 
 Usage: demarrage.py --programme build/e2e-app/app/orvane [--tours 10] [--port 44321]
@@ -50,6 +53,7 @@ from pages_de_test import SiteDeTest  # noqa: E402
 
 
 NOMS = {"orvane b": "Orvane B", "vue nue": "engine alone", "vue nue depart": "engine alone + start page",
+        "vue nue depart barre": "engine alone + start page + menu bar",
         "chromium": "Chromium --app"}
 
 
@@ -166,7 +170,8 @@ def main():
     ca = faire_autorite(os.path.join(dossier, "autorite"))
     site = SiteDeTest(ca, args.port)
     site.demarrer()
-    resultats = {"orvane": [], "orvane b": [], "vue nue": [], "vue nue depart": [], "chromium": []}
+    resultats = {"orvane": [], "orvane b": [], "vue nue": [], "vue nue depart": [], "vue nue depart barre": [],
+                 "chromium": []}
     programmes = {"orvane": args.programme}
     if args.programme_b:
         programmes["orvane b"] = args.programme_b
@@ -196,11 +201,12 @@ def main():
                         shutil.rmtree(os.path.join(bureau.env[base], os.path.basename(args.vue_nue)),
                                       ignore_errors=True)
                     resultats["vue nue"].append(mesurer(bureau, site, [args.vue_nue, origine], ca, "/"))
-                    for base in ("XDG_DATA_HOME", "XDG_CACHE_HOME"):
-                        shutil.rmtree(os.path.join(bureau.env[base], os.path.basename(args.vue_nue)),
-                                      ignore_errors=True)
-                    resultats["vue nue depart"].append(
-                        mesurer(bureau, site, [args.vue_nue, depart[1], depart[0]], ca, "/icon.svg"))
+                    for nom, barre in (("vue nue depart", []), ("vue nue depart barre", ["--barre"])):
+                        for base in ("XDG_DATA_HOME", "XDG_CACHE_HOME"):
+                            shutil.rmtree(os.path.join(bureau.env[base], os.path.basename(args.vue_nue)),
+                                          ignore_errors=True)
+                        resultats[nom].append(
+                            mesurer(bureau, site, [args.vue_nue, *barre, depart[1], depart[0]], ca, "/icon.svg"))
                 if not args.sans_chromium:
                     profil = os.path.join(dossier, f"chromium-{tour}")
                     commande = [args.chromium, "--no-sandbox", "--no-first-run", "--disable-background-networking",
@@ -222,11 +228,12 @@ def main():
                 ("processus", "processes", "{:.0f}")]
     presents = [nom for nom in resultats if resultats[nom]]
     # Each build of the program against each other column, B against A last.
-    paires = [(o, n) for o in ("orvane", "orvane b") for n in ("vue nue", "vue nue depart", "chromium")
-              if resultats[o] and resultats[n]]
+    paires = [(o, n) for o in ("orvane", "orvane b")
+              for n in ("vue nue", "vue nue depart", "vue nue depart barre", "chromium") if resultats[o] and resultats[n]]
     if resultats["vue nue depart"]:
-        # The floor a start page sets, whatever the program around it.
-        paires.append(("vue nue depart", "vue nue"))
+        # The floors a start page and a menu bar set, whatever the program
+        # around them.
+        paires += [("vue nue depart", "vue nue"), ("vue nue depart barre", "vue nue")]
     if resultats["orvane b"]:
         paires.append(("orvane b", "orvane"))
     noms = {"orvane": "Orvane", **NOMS}
