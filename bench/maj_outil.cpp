@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "systeme/executable.hpp"
 #include "update/actualiseur.hpp"
 #include "update/signature.hpp"
 #include "update/telechargement.hpp"
@@ -92,7 +93,7 @@ int main(int argc, char** argv) {
     nlohmann::json reglages = {{"endpoints", {argv[2]}}, {"pubkey", lire(argv[3])}};
     auto lus = lire_reglages(reglages);
     if (!lus) return echec(lus.erreur().message);
-    auto a = construire_actualiseur(lus.valeur(), *Version::analyser("0.3.3"), executable_courant());
+    auto a = construire_actualiseur(lus.valeur(), *Version::analyser("0.3.3"), systeme::executable_courant());
     if (!a) return echec(a.erreur().message);
     if (argc == 5) a.valeur().taille_archive_max = std::stoull(argv[4]);
     auto trouvee = chercher(a.valeur());

@@ -1,7 +1,5 @@
 #include "src/demarrage.hpp"
 
-#include <pthread.h>
-
 #include <exception>
 #include <functional>
 #include <memory>
@@ -12,6 +10,7 @@
 #include "src/fatal.hpp"
 #include "src/preparation.hpp"
 #include "src/scripts.hpp"
+#include "systeme/fil.hpp"
 
 namespace orvane {
 
@@ -19,23 +18,11 @@ namespace {
 
 constexpr std::size_t pile_de_construction = 8 * 1024 * 1024;
 
-void* executer(void* travail) {
-  (*static_cast<std::function<void()>*>(travail))();
-  return nullptr;
-}
-
 }  // namespace
 
 void sur_grande_pile(std::function<void()> travail) {
-  constexpr std::string_view echec_du_fil = "unable to create thread with 8MiB stack";
-  pthread_attr_t attributs;
-  if (pthread_attr_init(&attributs) != 0) fatal(echec_du_fil);
-  pthread_t fil;
-  const bool cree = pthread_attr_setstacksize(&attributs, pile_de_construction) == 0 &&
-                    pthread_create(&fil, &attributs, executer, &travail) == 0;
-  pthread_attr_destroy(&attributs);
-  if (!cree) fatal(echec_du_fil);
-  pthread_join(fil, nullptr);
+  if (!systeme::executer_sur_pile(pile_de_construction, travail))
+    fatal("unable to create thread with 8MiB stack");
 }
 
 shell::DescriptionApplication decrire_application(std::vector<shell::Service> services) {

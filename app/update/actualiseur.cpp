@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "orvane/configuration.hpp"
+#include "systeme/cible.hpp"
 #include "update/client.hpp"
 #include "update/json_borne.hpp"
 #include "update/manifeste.hpp"
@@ -11,22 +12,6 @@
 namespace orvane::maj {
 
 namespace {
-
-#if defined(__APPLE__)
-constexpr const char* systeme = "darwin";
-#elif defined(__linux__)
-constexpr const char* systeme = "linux";
-#else
-#error "unsupported operating system"
-#endif
-
-#if defined(__x86_64__)
-constexpr const char* architecture = "x86_64";
-#elif defined(__aarch64__)
-constexpr const char* architecture = "aarch64";
-#else
-#error "unsupported architecture"
-#endif
 
 void remplacer_tout(std::string& texte, std::string_view motif, std::string_view par) {
   for (std::size_t i = texte.find(motif); i != std::string::npos; i = texte.find(motif, i + par.size())) {
@@ -56,13 +41,6 @@ bool deux_cents(long statut) {
 
 }  // namespace
 
-std::optional<std::filesystem::path> executable_courant() {
-  std::error_code erreur;
-  auto chemin = std::filesystem::read_symlink("/proc/self/exe", erreur);
-  if (erreur) return std::nullopt;
-  return chemin;
-}
-
 Resultat<Actualiseur> construire_actualiseur(const ReglagesMiseAJour& reglages, const Version& version,
                                              const std::optional<std::filesystem::path>& executable) {
   if (reglages.endpoints.empty()) return Erreur{GenreErreur::reglages, "aucun endpoint"};
@@ -74,8 +52,8 @@ Resultat<Actualiseur> construire_actualiseur(const ReglagesMiseAJour& reglages, 
       .endpoints = reglages.endpoints,
       .cle_publique = reglages.cle_publique,
       .version_actuelle = version,
-      .systeme = systeme,
-      .architecture = architecture,
+      .systeme = std::string(systeme::cible().systeme),
+      .architecture = std::string(systeme::cible().architecture),
       .type_paquet = installe_par_le_paquet_debian(*executable) ? "deb" : "app",
       .agent = "orvane-updater/" + std::to_string(version.majeur) + "." + std::to_string(version.mineur) +
                "." + std::to_string(version.correctif),

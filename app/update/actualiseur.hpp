@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <optional>
 
+#include "commun/semver.hpp"
 #include "update/erreur.hpp"
 #include "update/mise_a_jour.hpp"
 #include "update/reglages.hpp"
-#include "commun/semver.hpp"
 
 namespace orvane::maj {
 
@@ -18,9 +18,6 @@ inline constexpr std::uint64_t taille_manifeste_max = 1024 * 1024;
 // version and the running executable (whose bundle is the one replaced).
 Resultat<Actualiseur> construire_actualiseur(const ReglagesMiseAJour& reglages, const Version& version,
                                              const std::optional<std::filesystem::path>& executable);
-
-// The running executable, when the system can say.
-std::optional<std::filesystem::path> executable_courant();
 
 // The endpoint with its placeholders replaced.
 Resultat<url::Url> adresse_de_requete(const url::Url& endpoint, const Actualiseur& actualiseur);

@@ -151,7 +151,7 @@ class Deballage {
         return erreur_fichier(cible, e);
       }
     }
-    const Instant modification{archive_entry_mtime(entree), archive_entry_mtime_nsec(entree)};
+    const DateFichier modification{archive_entry_mtime(entree), archive_entry_mtime_nsec(entree)};
     const auto mode = static_cast<unsigned>(archive_entry_perm(entree)) & 0777u;
     if (auto e = effets_.terminer_fichier(fd.fd(), archive_entry_size(entree), mode, modification)) {
       return erreur_fichier(cible, e);

@@ -4,6 +4,7 @@
 
 #include "config/contexte.hpp"
 #include "shell/langue.hpp"
+#include "systeme/executable.hpp"
 #include "update/actualiseur.hpp"
 #include "update/installation.hpp"
 #include "update/reglages.hpp"
@@ -26,7 +27,7 @@ shell::Question question_de_mise_a_jour(const MiseAJour& m) {
 }
 
 void chercher_une_mise_a_jour(shell::Application& app) {
-  chercher_une_mise_a_jour(app, executable_courant());
+  chercher_une_mise_a_jour(app, systeme::executable_courant());
 }
 
 void chercher_une_mise_a_jour(shell::Application& app,

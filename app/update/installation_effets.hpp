@@ -10,41 +10,16 @@
 #include <string>
 #include <system_error>
 #include <vector>
-#include <utility>
 
+#include "systeme/fichiers.hpp"
 #include "systeme/processus.hpp"
 
 namespace orvane::maj {
 
-enum class TypeFichier { absent, repertoire, fichier, lien, autre };
-
-struct Statut {
-  TypeFichier type = TypeFichier::absent;
-  std::uint64_t appareil = 0;
-  std::uint32_t proprietaire = 0;
-  unsigned mode = 0;  // permission bits
-};
-
-struct Instant {
-  std::int64_t secondes = 0;
-  long nanosecondes = 0;
-};
-
-// An open file descriptor, closed with its owner.
-class Descripteur {
- public:
-  Descripteur() = default;
-  explicit Descripteur(int fd) : fd_(fd) {}
-  Descripteur(Descripteur&& autre) noexcept : fd_(std::exchange(autre.fd_, -1)) {}
-  Descripteur& operator=(Descripteur&& autre) noexcept;
-  Descripteur(const Descripteur&) = delete;
-  Descripteur& operator=(const Descripteur&) = delete;
-  ~Descripteur();
-  int fd() const { return fd_; }
-
- private:
-  int fd_ = -1;
-};
+using systeme::DateFichier;
+using systeme::Descripteur;
+using systeme::Statut;
+using systeme::TypeFichier;
 
 class Effets {
  public:
@@ -92,7 +67,7 @@ class Effets {
   virtual std::error_code ecrire(int fichier, std::span<const char> octets, std::int64_t position) = 0;
   // Sets the final size, the permission bits and the modification time.
   virtual std::error_code terminer_fichier(int fichier, std::int64_t taille, unsigned mode,
-                                           Instant modification) = 0;
+                                           DateFichier modification) = 0;
   virtual std::error_code creer_lien_dans(int dossier, const std::string& nom, const std::string& cible) = 0;
 };
 
@@ -127,7 +102,7 @@ class EffetsSysteme : public Effets {
   Descripteur creer_fichier_dans(int dossier, const std::string& nom, std::error_code& erreur) override;
   std::error_code ecrire(int fichier, std::span<const char> octets, std::int64_t position) override;
   std::error_code terminer_fichier(int fichier, std::int64_t taille, unsigned mode,
-                                   Instant modification) override;
+                                   DateFichier modification) override;
   std::error_code creer_lien_dans(int dossier, const std::string& nom, const std::string& cible) override;
 
  private:

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "support/fichiers.hpp"
-#include "update/installation_effets.hpp"
 #include "update/installation.hpp"
+#include "update/installation_effets.hpp"
 
 namespace orvane::test {
 
@@ -63,7 +63,8 @@ inline std::map<std::string, std::string> instantane(const fs::path& racine) {
 // what it returns.
 class EffetsDeTest : public maj::EffetsSysteme {
  public:
-  EffetsDeTest(fs::path temporaire, fs::path maison, std::optional<systeme::Identite> essai_sous = std::nullopt)
+  EffetsDeTest(fs::path temporaire, fs::path maison,
+               std::optional<systeme::Identite> essai_sous = std::nullopt)
       : EffetsSysteme(essai_sous), temporaire_(std::move(temporaire)), maison_(std::move(maison)) {}
 
   std::function<std::error_code(const std::string& operation)> panne;
@@ -154,7 +155,7 @@ class EffetsDeTest : public maj::EffetsSysteme {
     return EffetsSysteme::ecrire(fichier, contenu, position);
   }
   std::error_code terminer_fichier(int fichier, std::int64_t taille, unsigned mode,
-                                   maj::Instant modification) override {
+                                   maj::DateFichier modification) override {
     if (auto e = verifier("terminer_fichier")) return e;
     return EffetsSysteme::terminer_fichier(fichier, taille, mode, modification);
   }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "update/commande_administrateur.hpp"
+#include "systeme/macos/commande_administrateur.hpp"
 
-namespace orvane::maj {
+namespace orvane::systeme {
 namespace {
 
 TEST(MotShell, QuotesEveryByteLiterally) {
@@ -75,4 +75,4 @@ TEST(ScriptAdministrateur, InvalidUtf8BecomesReplacementCharacters) {
 }
 
 }  // namespace
-}  // namespace orvane::maj
+}  // namespace orvane::systeme

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "systeme/executable.hpp"
 #include "update/actualiseur.hpp"
 #include "update/manifeste.hpp"
 #include "update/reglages.hpp"
@@ -86,7 +87,7 @@ TEST(MajActualiseur, Construction) {
   r = construire_actualiseur(reglages, *Version::analyser("0.3.3"), std::nullopt);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.erreur().genre, GenreErreur::executable_introuvable);
-  EXPECT_TRUE(executable_courant().has_value());
+  EXPECT_TRUE(systeme::executable_courant().has_value());
 }
 
 TEST(MajActualiseur, AdresseDeRequete) {

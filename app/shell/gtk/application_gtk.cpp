@@ -2,8 +2,8 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 #include <thread>
 
@@ -13,6 +13,7 @@
 #include "shell/gtk/icone.hpp"
 #include "shell/gtk/moteur.hpp"
 #include "shell/gtk/rendu.hpp"
+#include "systeme/executable.hpp"
 #include "systeme/ouvrir.hpp"
 #include "systeme/relance.hpp"
 
@@ -20,12 +21,11 @@ namespace orvane::shell::gtk {
 
 namespace {
 
-std::filesystem::path executable_courant(const std::vector<std::string>& arguments) {
+std::filesystem::path chemin_de_l_executable(const std::vector<std::string>& arguments) {
   // Read now: after an update has swapped the installation, the link would
   // point at the old files.
+  if (auto chemin = systeme::executable_courant()) return *chemin;
   std::error_code erreur;
-  auto chemin = std::filesystem::read_symlink("/proc/self/exe", erreur);
-  if (!erreur) return chemin;
   return arguments.empty() ? std::filesystem::path() : std::filesystem::absolute(arguments.front(), erreur);
 }
 
@@ -36,7 +36,7 @@ ApplicationGtk::ApplicationGtk(DescriptionApplication description, config::Conte
     : description_(std::move(description)),
       contexte_(std::move(contexte)),
       arguments_(argv, argv + argc),
-      executable_(executable_courant(arguments_)),
+      executable_(chemin_de_l_executable(arguments_)),
       gtk_(gtk_application_new(contexte_.identifiant.c_str(), G_APPLICATION_HANDLES_OPEN)),
       liens_(*this) {
   choisir_rendu();

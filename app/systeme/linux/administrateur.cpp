@@ -1,14 +1,12 @@
 #include "systeme/administrateur.hpp"
 
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <thread>
 
-extern char** environ;
+#include "systeme/processus.hpp"
 
 namespace orvane::systeme {
 
@@ -34,31 +32,27 @@ void envoyer(int prise, std::span<const unsigned char> octets) {
 // polkit's pkexec shows the desktop's authentication prompt, then runs the
 // program as root under the action whose exec.path names it; it exits with 126
 // or 127 when the prompt is dismissed or the password refused.
-bool executer_en_administrateur(const std::filesystem::path& programme, const std::vector<std::string>& arguments,
+bool executer_en_administrateur(const std::filesystem::path& programme,
+                                const std::vector<std::string>& arguments,
                                 std::span<const unsigned char> entree) {
   int prises[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, prises) != 0) return false;
-  std::vector<char*> argv{const_cast<char*>("pkexec"), const_cast<char*>(programme.c_str())};
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, prises[1], STDIN_FILENO);
-  pid_t pid = 0;
-  const int lance = posix_spawnp(&pid, "pkexec", &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  Lancement lancement;
+  lancement.programme = "pkexec";
+  lancement.arguments = {programme.string()};
+  lancement.arguments.insert(lancement.arguments.end(), arguments.begin(), arguments.end());
+  lancement.entree = prises[1];
+  int pid = -1;
+  const std::error_code lance = lancer(lancement, pid);
   close(prises[1]);
-  if (lance != 0) {
+  if (lance) {
     close(prises[0]);
     return false;
   }
   std::thread envoi(envoyer, prises[0], entree);
-  int statut = 0;
-  pid_t fini = 0;
-  while ((fini = waitpid(pid, &statut, 0)) < 0 && errno == EINTR) {
-  }
+  const int code = attendre(pid);
   envoi.join();
-  return fini == pid && WIFEXITED(statut) && WEXITSTATUS(statut) == 0;
+  return code == 0;
 }
 
 }  // namespace orvane::systeme

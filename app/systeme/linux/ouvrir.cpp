@@ -1,14 +1,9 @@
 #include "systeme/ouvrir.hpp"
 
-#include <errno.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <chrono>
 #include <thread>
 
-extern char** environ;
+#include "systeme/processus.hpp"
 
 namespace orvane::systeme {
 
@@ -31,27 +26,17 @@ void ouvrir_adresse(const std::string& adresse, std::function<void(bool)> fin) {
   };
   if (adresse.empty() || adresse.front() == '-') return finir(false);
 
-  posix_spawn_file_actions_t actions;
-  if (posix_spawn_file_actions_init(&actions) != 0) return finir(false);
-  for (int fd : {0, 1, 2}) {
-    posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
-  }
-  std::string programme = "xdg-open";
-  std::string argument = adresse;
-  char* argv[] = {programme.data(), argument.data(), nullptr};
-  pid_t pid = 0;
-  const int echec = posix_spawnp(&pid, "xdg-open", &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (echec != 0) return finir(false);
+  Lancement lancement;
+  lancement.programme = "xdg-open";
+  lancement.arguments = {adresse};
+  lancement.entree = lancement.sortie = lancement.erreurs = flux_nul;
+  int pid = -1;
+  if (lancer(lancement, pid)) return finir(false);
 
   // The caller never waits: a thread of its own collects the handler's end.
   std::thread([pid, fin = std::move(fin), debut = std::chrono::steady_clock::now()] {
-    int statut = 0;
-    pid_t fini = 0;
-    while ((fini = waitpid(pid, &statut, 0)) == -1 && errno == EINTR) {
-    }
+    const bool reussi = attendre(pid) == 0;
     const bool tard = std::chrono::steady_clock::now() - debut >= delai_de_reponse;
-    const bool reussi = fini == pid && WIFEXITED(statut) && WEXITSTATUS(statut) == 0;
     if (fin) fin(reussi || tard);
   }).detach();
 }

@@ -8,9 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 #include <thread>
+
+extern char** environ;
 
 namespace orvane::systeme {
 
@@ -27,21 +31,52 @@ int restant(Horloge::time_point limite) {
   return reste.count() < 0 ? 0 : static_cast<int>(reste.count());
 }
 
-// In the child between fork and exec: async-signal-safe calls only.
-[[noreturn]] void devenir(const char* programme, char* const* argv, int sortie,
-                          const std::optional<Identite>& identite) {
-  setpgid(0, 0);
-  const int vide = open("/dev/null", O_RDWR | O_CLOEXEC);
-  if (vide < 0 || dup2(vide, STDIN_FILENO) < 0 || dup2(sortie, STDOUT_FILENO) < 0 ||
-      dup2(vide, STDERR_FILENO) < 0 || chdir("/") != 0) {
-    _exit(127);
+int code_de_fin(int etat) {
+  return WIFEXITED(etat) ? WEXITSTATUS(etat) : 128 + WTERMSIG(etat);
+}
+
+// The file to execute: a name without "/" is looked for in the search path,
+// here rather than in the child, where only async-signal-safe calls may run.
+std::optional<std::string> trouver(const std::filesystem::path& programme) {
+  const std::string nom = programme.string();
+  if (nom.empty()) return std::nullopt;
+  if (nom.find('/') != std::string::npos) return nom;
+  const char* variable = std::getenv("PATH");
+  const std::string_view dossiers = variable != nullptr && *variable != '\0' ? variable : "/usr/bin:/bin";
+  for (std::size_t debut = 0; debut <= dossiers.size();) {
+    const std::size_t fin = std::min(dossiers.find(':', debut), dossiers.size());
+    const std::string_view dossier = dossiers.substr(debut, fin - debut);
+    const std::string candidat = (dossier.empty() ? std::string(".") : std::string(dossier)) + "/" + nom;
+    if (access(candidat.c_str(), X_OK) == 0) return candidat;
+    debut = fin + 1;
   }
-  if (identite && (setgroups(0, nullptr) != 0 || setgid(identite->gid) != 0 || setuid(identite->uid) != 0 ||
+  return std::nullopt;
+}
+
+// In the child between fork and exec: async-signal-safe calls only.
+[[noreturn]] void devenir(const char* fichier, char* const* argv, char* const* environnement,
+                          const Lancement& lancement) {
+  if (lancement.a_part) {
+    setpgid(0, 0);
+    if (chdir("/") != 0) _exit(127);
+  }
+  const int flux[3] = {lancement.entree, lancement.sortie, lancement.erreurs};
+  int vide = -1;
+  for (int cible = 0; cible < 3; ++cible) {
+    int source = flux[cible];
+    if (source == flux_herite) continue;
+    if (source == flux_nul) {
+      if (vide < 0) vide = open("/dev/null", O_RDWR | O_CLOEXEC);
+      source = vide;
+    }
+    if (source < 0 || dup2(source, cible) < 0) _exit(127);
+  }
+  if (const auto& identite = lancement.identite;
+      identite && (setgroups(0, nullptr) != 0 || setgid(identite->gid) != 0 || setuid(identite->uid) != 0 ||
                    setuid(0) == 0)) {
     _exit(127);
   }
-  char* const environnement[] = {nullptr};
-  execve(programme, argv, environnement);
+  execve(fichier, argv, environnement);
   _exit(127);
 }
 
@@ -73,29 +108,63 @@ std::optional<Identite> identite_sans_privileges() {
   return Identite{trouve->pw_uid, trouve->pw_gid};
 }
 
-std::error_code executer_borne(const std::filesystem::path& programme, const std::vector<std::string>& arguments,
+std::error_code lancer(const Lancement& lancement, int& pid) {
+  pid = -1;
+  const std::optional<std::string> fichier = trouver(lancement.programme);
+  if (!fichier) return std::make_error_code(std::errc::no_such_file_or_directory);
+  std::vector<std::string> copies{lancement.programme.string()};
+  copies.insert(copies.end(), lancement.arguments.begin(), lancement.arguments.end());
+  std::vector<char*> argv;
+  for (std::string& argument : copies) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  char* aucune[] = {nullptr};
+
+  const pid_t enfant = fork();
+  if (enfant < 0) return derniere_erreur();
+  if (enfant == 0)
+    devenir(fichier->c_str(), argv.data(), lancement.environnement_vide ? aucune : environ, lancement);
+  pid = enfant;
+  return {};
+}
+
+int attendre(int pid) {
+  int etat = 0;
+  pid_t fini = 0;
+  while ((fini = waitpid(pid, &etat, 0)) < 0 && errno == EINTR) {
+  }
+  return fini == pid ? code_de_fin(etat) : -1;
+}
+
+int executer(const Lancement& lancement) {
+  int pid = -1;
+  if (lancer(lancement, pid)) return -1;
+  return attendre(pid);
+}
+
+std::error_code executer_borne(const std::filesystem::path& programme,
+                               const std::vector<std::string>& arguments,
                                const std::optional<Identite>& identite, std::chrono::milliseconds delai,
                                std::size_t taille_max, std::string& sortie, int& code) {
   sortie.clear();
   code = -1;
   const Horloge::time_point limite = Horloge::now() + delai;
-  std::vector<std::string> copies{programme.string()};
-  copies.insert(copies.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& argument : copies) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-
   int tube[2];
   if (pipe2(tube, O_CLOEXEC) != 0) return derniere_erreur();
-  const pid_t pid = fork();
-  if (pid < 0) {
-    const auto e = derniere_erreur();
-    close(tube[0]);
-    close(tube[1]);
-    return e;
-  }
-  if (pid == 0) devenir(argv[0], argv.data(), tube[1], identite);
+  Lancement lancement;
+  lancement.programme = programme;
+  lancement.arguments = arguments;
+  lancement.entree = lancement.erreurs = flux_nul;
+  lancement.sortie = tube[1];
+  lancement.environnement_vide = true;
+  lancement.a_part = true;
+  lancement.identite = identite;
+  int pid = -1;
+  const std::error_code lance = lancer(lancement, pid);
   close(tube[1]);
+  if (lance) {
+    close(tube[0]);
+    return lance;
+  }
 
   std::error_code erreur;
   char tampon[4096];
@@ -134,7 +203,7 @@ std::error_code executer_borne(const std::filesystem::path& programme, const std
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   if (erreur) return erreur;
-  code = WIFEXITED(etat) ? WEXITSTATUS(etat) : 128 + WTERMSIG(etat);
+  code = code_de_fin(etat);
   return {};
 }
 

@@ -7,18 +7,14 @@
 // in, never a path from the user. Installed by the Debian package, it hands
 // the checked package to the package manager instead of replacing the bundle.
 // Exits with 0 once the update is in place.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <iostream>
-#include <vector>
+#include <string>
 
 #include "config/contexte.hpp"
 #include "orvane/configuration.hpp"
+#include "systeme/executable.hpp"
 #include "systeme/processus.hpp"
+#include "systeme/racine.hpp"
 #include "update/installation_paquet_debian.hpp"
 #include "update/installation_racine.hpp"
 #include "update/paquet.hpp"
@@ -31,35 +27,17 @@ int echec(const std::string& message) {
   return 1;
 }
 
-// The whole standard input, or nullopt past `maximum` bytes or on an error.
-std::optional<std::vector<unsigned char>> lire_entree(std::uint64_t maximum) {
-  std::vector<unsigned char> octets;
-  unsigned char tampon[1 << 16];
-  for (;;) {
-    const ssize_t lus = read(STDIN_FILENO, tampon, sizeof tampon);
-    if (lus < 0 && errno == EINTR) continue;
-    if (lus < 0) return std::nullopt;
-    if (lus == 0) return octets;
-    if (octets.size() + static_cast<std::uint64_t>(lus) > maximum) return std::nullopt;
-    octets.insert(octets.end(), tampon, tampon + lus);
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace orvane;
   if (argc != 3) return echec("usage: orvane-installer-racine SIGNATURE VERSION < ARCHIVE");
-  if (geteuid() != 0) return echec("must run as root");
   // Nothing of the caller's environment reaches root's work.
-  clearenv();
-  setenv("PATH", "/usr/sbin:/usr/bin:/sbin:/bin", 1);
-  umask(022);
+  if (!systeme::preparer_pour_root()) return echec("must run as root");
 
-  std::error_code e;
-  const std::filesystem::path moi = std::filesystem::canonical("/proc/self/exe", e);
-  if (e || !moi.has_parent_path()) return echec("cannot find its own bundle");
-  const auto archive = lire_entree(configuration::taille_maximale_archive);
+  const auto moi = systeme::executable_courant();
+  if (!moi || !moi->has_parent_path()) return echec("cannot find its own bundle");
+  const auto archive = systeme::lire_entree_standard(configuration::taille_maximale_archive);
   if (!archive) return echec("archive unreadable or larger than the maximum");
 
   auto reglages = maj::reglages_du_contexte(config::construire_contexte());
@@ -67,13 +45,13 @@ int main(int argc, char** argv) {
   const auto installee = Version::analyser(configuration::version);
   if (!installee) return echec("broken built-in version");
 
-  if (maj::installe_par_le_paquet_debian(moi)) {
+  if (maj::installe_par_le_paquet_debian(*moi)) {
     auto installe = maj::installer_paquet_debian(*archive, argv[1], argv[2], reglages.valeur(), *installee);
     if (!installe) return echec(installe.erreur().message);
     return 0;
   }
   maj::EffetsSysteme effets(systeme::identite_sans_privileges());
-  auto installee_ok = maj::installer_en_racine(moi.parent_path(), *archive, argv[1], argv[2],
+  auto installee_ok = maj::installer_en_racine(moi->parent_path(), *archive, argv[1], argv[2],
                                                reglages.valeur(), *installee, effets);
   if (!installee_ok) return echec(installee_ok.erreur().message);
   return 0;

@@ -1,13 +1,14 @@
 #pragma once
 // The command that replaces the application with administrator rights on
 // macOS when the user may not write beside it, and its AppleScript wrapping.
-// Linux has the root-owned helper instead (installation_racine.hpp).
+// Linux has the root-owned helper instead (update/installation_racine.hpp).
+// Portable text, built everywhere so that its unit test runs on Linux too.
 
 #include <filesystem>
 #include <string>
 #include <string_view>
 
-namespace orvane::maj {
+namespace orvane::systeme {
 
 // One single-quoted shell word holding the path's bytes: every ' becomes '\''.
 std::string mot_shell(const std::filesystem::path& chemin);
@@ -31,4 +32,4 @@ std::string commande_administrateur(std::string_view echangeur, const std::files
 // the command becomes U+FFFD, since an AppleScript literal is text.
 std::string script_administrateur_macos(std::string_view commande);
 
-}  // namespace orvane::maj
+}  // namespace orvane::systeme

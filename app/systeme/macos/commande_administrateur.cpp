@@ -1,8 +1,8 @@
-#include "update/commande_administrateur.hpp"
+#include "systeme/macos/commande_administrateur.hpp"
 
 #include "commun/utf8.hpp"
 
-namespace orvane::maj {
+namespace orvane::systeme {
 
 const std::string_view script_echange_macos =
     "function run(argv) {\n"
@@ -52,4 +52,4 @@ std::string script_administrateur_macos(std::string_view commande) {
   return "do shell script " + litteral + " with administrator privileges";
 }
 
-}  // namespace orvane::maj
+}  // namespace orvane::systeme
