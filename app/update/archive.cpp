@@ -11,12 +11,12 @@ namespace {
 
 Erreur inutilisable(std::string_view chemin, std::string_view pourquoi) {
   return {GenreErreur::archive,
-          "unusable archive entry \"" + std::string(chemin) + "\": " + std::string(pourquoi)};
+          "entrée d'archive inutilisable \"" + std::string(chemin) + "\": " + std::string(pourquoi)};
 }
 
 Erreur erreur_de_lecture(archive* lecteur) {
   const char* texte = archive_error_string(lecteur);
-  return {GenreErreur::archive, texte != nullptr ? texte : "unreadable archive"};
+  return {GenreErreur::archive, texte != nullptr ? texte : "archive illisible"};
 }
 
 Erreur erreur_fichier(const std::filesystem::path& chemin, std::error_code e) {
@@ -60,7 +60,7 @@ class Arborescence {
         Statut s;
         if (!effets_.statut_dans(parent, nom, s) && s.type == TypeFichier::lien) {
           e = effets_.chemin_reel(parent_reel / nom, reel);
-          if (!e && !sous(reel, racine_reelle_)) return inutilisable(entree, "leads outside the application");
+          if (!e && !sous(reel, racine_reelle_)) return inutilisable(entree, "mène hors de l'application");
           if (!e) fd = effets_.ouvrir_dossier(reel, e);
         }
       }
@@ -94,14 +94,15 @@ class Deballage {
   Resultat<> entree(archive_entry* entree) {
     const char* brut = archive_entry_pathname(entree);
     const std::string chemin = brut != nullptr ? brut : "";
-    if (archive_entry_hardlink(entree) != nullptr) return inutilisable(chemin, "hard link");
+    if (archive_entry_hardlink(entree) != nullptr) return inutilisable(chemin, "lien physique");
     const auto composants = composants_de_destination(chemin);
-    if (!composants) return inutilisable(chemin, "path outside the application");
+    if (!composants) return inutilisable(chemin, "chemin hors de l'application");
     const auto type = archive_entry_filetype(entree);
-    if (type != AE_IFDIR && type != AE_IFREG && type != AE_IFLNK) return inutilisable(chemin, "file type");
+    if (type != AE_IFDIR && type != AE_IFREG && type != AE_IFLNK)
+      return inutilisable(chemin, "type de fichier");
     if (composants->empty()) {
       if (type == AE_IFDIR) return {};
-      return inutilisable(chemin, "not a directory at the top");
+      return inutilisable(chemin, "pas un dossier au sommet");
     }
 
     const std::span<const std::string> tous(*composants);
@@ -127,7 +128,7 @@ class Deballage {
     }
     if (type == AE_IFLNK) {
       const char* lien = archive_entry_symlink(entree);
-      if (lien == nullptr) return inutilisable(chemin, "link without a target");
+      if (lien == nullptr) return inutilisable(chemin, "lien sans cible");
       if (auto e = effets_.creer_lien_dans(parent, nom, lien)) return erreur_fichier(cible, e);
       return {};
     }
@@ -193,7 +194,7 @@ Resultat<> deballer(std::span<const unsigned char> octets, const std::filesystem
   Arborescence arborescence(effets, std::move(racine), racine_reelle);
 
   std::unique_ptr<archive, decltype(&archive_read_free)> lecteur(archive_read_new(), &archive_read_free);
-  if (!lecteur) return Erreur{GenreErreur::archive, "cannot read archives"};
+  if (!lecteur) return Erreur{GenreErreur::archive, "lecture d'archives impossible"};
   archive_read_support_filter_gzip(lecteur.get());
   archive_read_support_format_tar(lecteur.get());
   Deballage deballage(lecteur.get(), effets, arborescence, destination);
@@ -202,7 +203,7 @@ Resultat<> deballer(std::span<const unsigned char> octets, const std::filesystem
   }
   // Plain tar reads through without a filter; an update is always gzip.
   if (archive_filter_code(lecteur.get(), 0) != ARCHIVE_FILTER_GZIP) {
-    return Erreur{GenreErreur::archive, "not a gzip stream"};
+    return Erreur{GenreErreur::archive, "pas un flux gzip"};
   }
   for (;;) {
     archive_entry* entree = nullptr;

@@ -38,9 +38,9 @@ Resultat<std::filesystem::path> creer_temporaire(Effets& effets, const std::file
     std::filesystem::path chemin = dossier / (std::string(prefixe) + suffixe_aleatoire());
     const std::error_code e = effets.creer_repertoire(chemin, 0700);
     if (!e) return chemin;
-    if (e != std::errc::file_exists) return erreur_fichier("cannot create", chemin, e);
+    if (e != std::errc::file_exists) return erreur_fichier("impossible de créer", chemin, e);
   }
-  return Erreur{GenreErreur::entree_sortie, "no free temporary name in " + dossier.string()};
+  return Erreur{GenreErreur::entree_sortie, "aucun nom temporaire libre dans " + dossier.string()};
 }
 
 // A rename can only move the application within its own file system. Root
@@ -56,7 +56,7 @@ Resultat<std::filesystem::path> repertoire_de_travail(Effets& effets, const std:
     }
   }
   return Erreur{GenreErreur::autre_appareil,
-                "no temporary directory on the same device as " + paquet.string()};
+                "aucun dossier temporaire sur le même appareil que " + paquet.string()};
 }
 
 // The helper installs the whole update again as root, from the archive's
@@ -76,11 +76,12 @@ Resultat<> essayer(Effets& effets, const std::filesystem::path& preparation, con
   const std::filesystem::path programme = preparation / programme_principal;
   std::string sortie;
   if (auto e = effets.demander_version(programme, regles.delai_essai, sortie)) {
-    return Erreur{GenreErreur::essai, "the new " + std::string(programme_principal) +
-                                          " does not answer --version: " + e.message()};
+    return Erreur{GenreErreur::essai, "le nouveau " + std::string(programme_principal) +
+                                          " ne répond pas à --version: " + e.message()};
   }
   if (!reponse_de_version(sortie)) {
-    return Erreur{GenreErreur::essai, "the new " + std::string(programme_principal) + " is not this program"};
+    return Erreur{GenreErreur::essai,
+                  "le nouveau " + std::string(programme_principal) + " n'est pas ce programme"};
   }
   return {};
 }
@@ -131,8 +132,8 @@ Erreur apres_echec(Effets& effets, const std::filesystem::path& paquet,
     return erreur;
   }
   const std::string message =
-      "failed to install the update and to restore the previous application, "
-      "which was left at ";
+      "ni la mise à jour ni l'ancienne application n'ont pu être mises en place; "
+      "l'ancienne est restée à ";
   std::vector<std::filesystem::path> dossiers{paquet.parent_path()};
   if (auto maison = effets.repertoire_personnel()) dossiers.push_back(*maison);
   for (const auto& dossier : dossiers) {
@@ -173,7 +174,7 @@ Resultat<> installer(const std::filesystem::path& paquet, const ArchiveVerifiee&
   std::error_code e = effets.statut(paquet, false, statut);
   if (!e && statut.type == TypeFichier::absent)
     e = std::make_error_code(std::errc::no_such_file_or_directory);
-  if (e) return erreur_fichier("cannot read", paquet, e);
+  if (e) return erreur_fichier("impossible de lire", paquet, e);
   // The user unpacks nothing where only root may write, nor any package.
   if (!regles.racine && (regles.paquet_debian || !effets.ecriture_permise(paquet.parent_path()))) {
     return par_l_administrateur(effets, paquet, archive);
@@ -193,14 +194,17 @@ Resultat<> installer(const std::filesystem::path& paquet, const ArchiveVerifiee&
 
   auto prete = deballer(archive.octets, preparation, effets);
   if (prete && regles.racine) {
-    if (auto e = effets.donner_a_root(preparation)) prete = erreur_fichier("cannot give to root", preparation, e);
+    if (auto e = effets.donner_a_root(preparation))
+      prete = erreur_fichier("impossible de donner à root", preparation, e);
   }
   if (prete) {
-    if (auto e = effets.changer_mode(preparation, 0755)) prete = erreur_fichier("cannot open up", preparation, e);
+    if (auto e = effets.changer_mode(preparation, 0755))
+      prete = erreur_fichier("impossible d'ouvrir les droits de", preparation, e);
   }
   if (prete) prete = essayer(effets, preparation, regles);
   if (prete) {
-    if (auto e = synchroniser_avant(effets, preparation, paquet)) prete = erreur_fichier("cannot flush", preparation, e);
+    if (auto e = synchroniser_avant(effets, preparation, paquet))
+      prete = erreur_fichier("impossible d'écrire sur le disque", preparation, e);
   }
   if (!prete) {
     supprimer(effets, {preparation, dossier_sauvegarde.valeur()});
@@ -215,7 +219,7 @@ Resultat<> installer(const std::filesystem::path& paquet, const ArchiveVerifiee&
   } else if (refus(e) && !regles.racine) {
     remplacee = par_l_administrateur(effets, paquet, archive);
   } else {
-    remplacee = erreur_fichier("cannot replace", paquet, e);
+    remplacee = erreur_fichier("impossible de remplacer", paquet, e);
   }
   if (!remplacee) {
     return apres_echec(effets, paquet, preparation, dossier_sauvegarde.valeur(), sauvegarde,

@@ -8,9 +8,10 @@ Resultat<> verifier_en_racine(std::span<const unsigned char> archive, std::strin
                               std::string_view version, const ReglagesMiseAJour& reglages,
                               const Version& installee) {
   const auto annoncee = Version::analyser(version);
-  if (!annoncee) return Erreur{GenreErreur::version, "not a version: " + std::string(version)};
+  if (!annoncee) return Erreur{GenreErreur::version, "pas une version: " + std::string(version)};
   if (!reglages.retours_en_arriere_permis && comparer_pour_mise_a_jour(*annoncee, installee) <= 0) {
-    return Erreur{GenreErreur::version, "not newer than " + installee.texte() + ": " + std::string(version)};
+    return Erreur{GenreErreur::version,
+                  "pas plus récente que " + installee.texte() + ": " + std::string(version)};
   }
   // Root trusts the announced version only when the signature names it.
   if (auto verifiee = verifier_signature(archive, signature, reglages.cle_publique, version, true);

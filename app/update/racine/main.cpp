@@ -33,17 +33,17 @@ int main(int argc, char** argv) {
   using namespace orvane;
   if (argc != 3) return echec("usage: orvane-installer-racine SIGNATURE VERSION < ARCHIVE");
   // Nothing of the caller's environment reaches root's work.
-  if (!systeme::preparer_pour_root()) return echec("must run as root");
+  if (!systeme::preparer_pour_root()) return echec("doit tourner en root");
 
   const auto moi = systeme::executable_courant();
-  if (!moi || !moi->has_parent_path()) return echec("cannot find its own bundle");
+  if (!moi || !moi->has_parent_path()) return echec("paquet introuvable");
   const auto archive = systeme::lire_entree_standard(configuration::taille_maximale_archive);
-  if (!archive) return echec("archive unreadable or larger than the maximum");
+  if (!archive) return echec("archive illisible ou plus grande que le maximum");
 
   auto reglages = maj::reglages_du_contexte(config::construire_contexte());
   if (!reglages) return echec(reglages.erreur().message);
   const auto installee = Version::analyser(configuration::version);
-  if (!installee) return echec("broken built-in version");
+  if (!installee) return echec("version intégrée invalide");
 
   if (maj::installe_par_le_paquet_debian(*moi)) {
     auto installe = maj::installer_paquet_debian(*archive, argv[1], argv[2], reglages.valeur(), *installee);
