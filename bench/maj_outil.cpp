@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     if (!trouvee.valeur()) return echec("pas de mise à jour");
     std::chrono::steady_clock::time_point dernier_octet;
     auto archive =
-        telecharger(*trouvee.valeur(), {}, [&] { dernier_octet = std::chrono::steady_clock::now(); });
+        telecharger(*trouvee.valeur(), a.valeur(), {}, [&] { dernier_octet = std::chrono::steady_clock::now(); });
     std::chrono::duration<double, std::milli> apres = std::chrono::steady_clock::now() - dernier_octet;
     if (!archive) return echec("pic_kio " + std::to_string(pic_kio()) + " " + archive.erreur().message);
     std::printf("pic_kio %ld archive_octets %zu apres_dernier_octet_ms %.3f\n", pic_kio(),

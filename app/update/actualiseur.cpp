@@ -41,16 +41,18 @@ bool deux_cents(long statut) {
 
 }  // namespace
 
-Resultat<Actualiseur> construire_actualiseur(const ReglagesMiseAJour& reglages, const Version& version,
+Resultat<Actualiseur> construire_actualiseur(ReglagesMiseAJour reglages, const Version& version,
                                              const std::optional<std::filesystem::path>& executable) {
   if (reglages.endpoints.empty()) return Erreur{GenreErreur::reglages, "aucun endpoint"};
   if (!executable) return Erreur{GenreErreur::executable_introuvable, "chemin de l'exécutable inconnu"};
   auto paquet = chemin_du_paquet(*executable);
   if (!paquet)
     return Erreur{GenreErreur::executable_introuvable, "paquet introuvable pour " + executable->string()};
+  Transport transport{.certificats_invalides_acceptes = reglages.certificats_invalides_acceptes,
+                      .noms_d_hotes_invalides_acceptes = reglages.noms_d_hotes_invalides_acceptes,
+                      .protocole_non_securise = reglages.transport_non_securise};
   return Actualiseur{
-      .endpoints = reglages.endpoints,
-      .cle_publique = reglages.cle_publique,
+      .reglages = std::move(reglages),
       .version_actuelle = version,
       .systeme = std::string(systeme::cible().systeme),
       .architecture = std::string(systeme::cible().architecture),
@@ -58,12 +60,8 @@ Resultat<Actualiseur> construire_actualiseur(const ReglagesMiseAJour& reglages, 
       .agent = "orvane-updater/" + std::to_string(version.majeur) + "." + std::to_string(version.mineur) +
                "." + std::to_string(version.correctif),
       .entetes = {},
-      .transport = {.certificats_invalides_acceptes = reglages.certificats_invalides_acceptes,
-                    .noms_d_hotes_invalides_acceptes = reglages.noms_d_hotes_invalides_acceptes,
-                    .protocole_non_securise = reglages.transport_non_securise},
+      .transport = transport,
       .taille_archive_max = configuration::taille_maximale_archive,
-      .version_signee_exigee = reglages.version_signee_exigee,
-      .retours_en_arriere_permis = reglages.retours_en_arriere_permis,
       .paquet = std::move(*paquet),
   };
 }
@@ -87,7 +85,7 @@ Resultat<url::Url> adresse_de_requete(const url::Url& endpoint, const Actualiseu
 Resultat<std::optional<MiseAJour>> chercher(const Actualiseur& a) {
   std::optional<Erreur> derniere_erreur;
   std::optional<Manifeste> manifeste;
-  for (const auto& endpoint : a.endpoints) {
+  for (const auto& endpoint : a.reglages.endpoints) {
     auto adresse = adresse_de_requete(endpoint, a);
     if (!adresse) return adresse.erreur();
     std::string corps;

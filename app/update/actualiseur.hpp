@@ -14,9 +14,10 @@ namespace orvane::maj {
 // The largest manifest body read: a manifest is a few hundred bytes.
 inline constexpr std::uint64_t taille_manifeste_max = 1024 * 1024;
 
-// The updater for this build's platform, from the settings, the program's
-// version and the running executable (whose bundle is the one replaced).
-Resultat<Actualiseur> construire_actualiseur(const ReglagesMiseAJour& reglages, const Version& version,
+// The updater for this build's platform, from the settings (kept whole, not
+// copied field by field), the program's version and the running executable
+// (whose bundle is the one replaced).
+Resultat<Actualiseur> construire_actualiseur(ReglagesMiseAJour reglages, const Version& version,
                                              const std::optional<std::filesystem::path>& executable);
 
 // The endpoint with its placeholders replaced.

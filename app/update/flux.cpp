@@ -48,9 +48,9 @@ void chercher_une_mise_a_jour(shell::Application& app,
   } catch (const std::future_error&) {
     return;  // the dialog could not be shown
   }
-  auto archive = telecharger(mise_a_jour, {}, {});
+  auto archive = telecharger(mise_a_jour, actualiseur.valeur(), {}, {});
   if (!archive) return;
-  if (!installer(mise_a_jour, archive.valeur())) return;
+  if (!installer(mise_a_jour, actualiseur.valeur(), archive.valeur())) return;
   app.redemarrer();
 }
 

@@ -230,9 +230,10 @@ Resultat<> installer(const std::filesystem::path& paquet, const ArchiveVerifiee&
   return {};
 }
 
-Resultat<> installer(const MiseAJour& mise_a_jour, std::span<const unsigned char> archive) {
+Resultat<> installer(const MiseAJour& mise_a_jour, const Actualiseur& actualiseur,
+                     std::span<const unsigned char> archive) {
   EffetsSysteme effets;
-  return installer(mise_a_jour.paquet, {archive, mise_a_jour.signature, mise_a_jour.version}, effets,
+  return installer(actualiseur.paquet, {archive, mise_a_jour.signature, mise_a_jour.version}, effets,
                    {.paquet_debian = mise_a_jour.plateforme.ends_with("-deb")});
 }
 

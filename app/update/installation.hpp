@@ -49,8 +49,10 @@ struct Regles {
 Resultat<> installer(const std::filesystem::path& paquet, const ArchiveVerifiee& archive, Effets& effets,
                      const Regles& regles = {});
 
-// The same on the real system, for the update the flow downloaded.
-Resultat<> installer(const MiseAJour& mise_a_jour, std::span<const unsigned char> archive);
+// The same on the real system, for the update the flow downloaded, over the
+// actualiseur's bundle.
+Resultat<> installer(const MiseAJour& mise_a_jour, const Actualiseur& actualiseur,
+                     std::span<const unsigned char> archive);
 
 // Whether the helper may be handed root's rights: it and the bundle holding
 // it belong to root and only root may change them.

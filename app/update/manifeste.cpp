@@ -73,7 +73,7 @@ Resultat<Manifeste> lire_manifeste(const nlohmann::json& valeur) {
 }
 
 Resultat<std::optional<MiseAJour>> decider(const Manifeste& m, const Actualiseur& a) {
-  bool nouvelle = a.retours_en_arriere_permis ? m.version != a.version_actuelle
+  bool nouvelle = a.reglages.retours_en_arriere_permis ? m.version != a.version_actuelle
                                               : comparer_pour_mise_a_jour(m.version, a.version_actuelle) > 0;
   if (!nouvelle) return std::optional<MiseAJour>();
 
@@ -102,13 +102,6 @@ Resultat<std::optional<MiseAJour>> decider(const Manifeste& m, const Actualiseur
       .adresse = choisie->adresse,
       .signature = choisie->signature,
       .manifeste = m.brut,
-      .agent = a.agent,
-      .entetes = a.entetes,
-      .transport = a.transport,
-      .taille_archive_max = a.taille_archive_max,
-      .version_signee_exigee = a.version_signee_exigee,
-      .cle_publique = a.cle_publique,
-      .paquet = a.paquet,
   });
 }
 

@@ -9,6 +9,7 @@
 
 #include "update/client.hpp"
 #include "update/date.hpp"
+#include "update/reglages.hpp"
 #include "commun/semver.hpp"
 #include "url/url.hpp"
 
@@ -16,8 +17,7 @@ namespace orvane::maj {
 
 // What one run of the update flow works with.
 struct Actualiseur {
-  std::vector<url::Url> endpoints;
-  std::string cle_publique;
+  ReglagesMiseAJour reglages;  // whole, as read from the configuration
   Version version_actuelle;
   std::string systeme;       // "linux", "darwin"
   std::string architecture;  // "x86_64", "aarch64"
@@ -26,13 +26,11 @@ struct Actualiseur {
   std::vector<std::string> entetes;
   Transport transport;
   std::uint64_t taille_archive_max = 0;  // a longer download is refused
-  bool version_signee_exigee = false;
-  bool retours_en_arriere_permis = false;
   std::filesystem::path paquet;  // the installed application
 };
 
-// A published version that is an update, with what its download and
-// installation need.
+// A published version that is an update; how to download and install it is
+// the Actualiseur's.
 struct MiseAJour {
   std::string version_actuelle;
   std::string version;  // normalised: no leading "v", build metadata kept
@@ -42,13 +40,6 @@ struct MiseAJour {
   url::Url adresse;
   std::string signature;
   nlohmann::json manifeste;
-  std::string agent;
-  std::vector<std::string> entetes;
-  Transport transport;
-  std::uint64_t taille_archive_max = 0;
-  bool version_signee_exigee = false;
-  std::string cle_publique;
-  std::filesystem::path paquet;
 };
 
 }  // namespace orvane::maj

@@ -7,19 +7,20 @@
 
 namespace orvane::maj {
 
-Resultat<std::vector<unsigned char>> telecharger(const MiseAJour& m, const RappelMorceau& morceau,
-                                                 const RappelFin& fin) {
+Resultat<std::vector<unsigned char>> telecharger(const MiseAJour& m, const Actualiseur& a,
+                                                 const RappelMorceau& morceau, const RappelFin& fin) {
   std::vector<unsigned char> archive;
-  VerificationEnContinu verification(m.signature, m.cle_publique, m.version, m.version_signee_exigee);
-  Requete requete{m.adresse.href(), m.agent, avec_accept(m.entetes, "application/octet-stream"), m.transport,
-                  m.taille_archive_max};
+  VerificationEnContinu verification(m.signature, a.reglages.cle_publique, m.version,
+                                     a.reglages.version_signee_exigee);
+  Requete requete{m.adresse.href(), a.agent, avec_accept(a.entetes, "application/octet-stream"), a.transport,
+                  a.taille_archive_max};
   Reponse reponse = obtenir(requete, [&](std::span<const unsigned char> recu, const Reponse& r) {
     // The client keeps the body within the bound; the buffer's own growth
     // stays within it too, and takes the announced length at once.
     std::size_t besoin = archive.size() + recu.size();
     if (besoin > archive.capacity()) {
       std::uint64_t voulu = std::max<std::uint64_t>({besoin, archive.capacity() * 2, r.longueur.value_or(0)});
-      archive.reserve(static_cast<std::size_t>(std::min(voulu, m.taille_archive_max)));
+      archive.reserve(static_cast<std::size_t>(std::min(voulu, a.taille_archive_max)));
     }
     archive.insert(archive.end(), recu.begin(), recu.end());
     verification.ajouter(recu);

@@ -15,8 +15,8 @@ using RappelMorceau = std::function<void(std::size_t longueur, std::optional<std
 using RappelFin = std::function<void()>;
 
 // Downloads the update into memory and returns it only once its signature
-// has been verified.
-Resultat<std::vector<unsigned char>> telecharger(const MiseAJour& mise_a_jour, const RappelMorceau& morceau,
-                                                 const RappelFin& fin);
+// has been verified against the actualiseur's key.
+Resultat<std::vector<unsigned char>> telecharger(const MiseAJour& mise_a_jour, const Actualiseur& actualiseur,
+                                                 const RappelMorceau& morceau, const RappelFin& fin);
 
 }  // namespace orvane::maj

@@ -33,7 +33,7 @@ void verifier(std::string_view corps) {
   if (!manifeste) return;
   for (bool retours : {false, true}) {
     Actualiseur a = actualiseur;
-    a.retours_en_arriere_permis = retours;
+    a.reglages.retours_en_arriere_permis = retours;
     auto decision = decider(manifeste.valeur(), a);
     if (decision && decision.valeur()) {
       // The record's version must read back as the manifest's.

@@ -23,14 +23,10 @@ TEST_F(InstallationApplication, SwapsWithoutTheHelper) {
                              .plateforme = "linux-x86_64-app",
                              .adresse = *url::Url::parse("https://example.org/"),
                              .signature = "not checked here",
-                             .manifeste = {},
-                             .agent = {},
-                             .entetes = {},
-                             .transport = {},
-                             .version_signee_exigee = false,
-                             .cle_publique = {},
-                             .paquet = paquet};
-  auto resultat = maj::installer(mise_a_jour, archive);
+                             .manifeste = {}};
+  maj::Actualiseur actualiseur;
+  actualiseur.paquet = paquet;
+  auto resultat = maj::installer(mise_a_jour, actualiseur, archive);
   if (avant != nullptr) {
     setenv("TMPDIR", ancien.c_str(), 1);
   } else {

@@ -120,7 +120,7 @@ Resultat<std::optional<MiseAJour>> decision(const json& manifeste, bool retours 
   auto m = lire_manifeste(manifeste);
   if (!m) return m.erreur();
   Actualiseur a = actualiseur(actuelle);
-  a.retours_en_arriere_permis = retours;
+  a.reglages.retours_en_arriere_permis = retours;
   return decider(m.valeur(), a);
 }
 
@@ -212,7 +212,6 @@ TEST(MajManifeste, FormesAcceptees) {
   EXPECT_EQ(m.date->annee, 2025);
   EXPECT_FALSE(m.notes);
   EXPECT_EQ(m.manifeste, nom);
-  EXPECT_EQ(m.paquet, "/opt/orvane");
 
   // A null platforms member makes the manifest dynamic.
   json nul = dynamique("0.4.0");

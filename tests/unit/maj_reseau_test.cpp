@@ -271,11 +271,13 @@ class MajTelechargement : public MajReseau {
     serveur.routes({{"/m", route(200, manifeste("0.4.0", signature).dump())},
                     {"/archive", archive},
                     {"/fichier", {{"status", 200}, {"file", fichier.string()}}}});
-    auto r = chercher(actualiseur({serveur.adresse("/m")}));
+    a = actualiseur({serveur.adresse("/m")});
+    auto r = chercher(a);
     EXPECT_TRUE(r && r.valeur());
     return *r.valeur();
   }
 
+  Actualiseur a;  // the one trouver checked with, for the download
   std::filesystem::path fichier;
   std::string contenu;
 };
@@ -285,7 +287,7 @@ TEST_F(MajTelechargement, ArchiveVerifieeEnMemoire) {
   std::size_t recus = 0, appels = 0, fins = 0;
   std::optional<std::uint64_t> total;
   auto r = telecharger(
-      m,
+      m, a,
       [&](std::size_t n, std::optional<std::uint64_t> t) {
         recus += n;
         ++appels;
@@ -306,14 +308,14 @@ TEST_F(MajTelechargement, ArchiveVerifieeEnMemoire) {
 TEST_F(MajTelechargement, SignatureFausse) {
   test::Minisign autre;
   MiseAJour m = trouver({{"status", 200}, {"file", fichier.string()}}, autre.signer(fichier));
-  auto r = telecharger(m, {}, {});
+  auto r = telecharger(m, a, {}, {});
   ASSERT_FALSE(r);
   EXPECT_EQ(r.erreur().genre, GenreErreur::cle_inattendue);
 }
 
 TEST_F(MajTelechargement, StatutEnEchec) {
   MiseAJour m = trouver(route(403, "interdit"), "pas même de la base64");
-  auto r = telecharger(m, {}, {});
+  auto r = telecharger(m, a, {}, {});
   ASSERT_FALSE(r);
   EXPECT_EQ(r.erreur().genre, GenreErreur::statut_http);
   EXPECT_EQ(r.erreur().message, "Download request failed with status: 403 Forbidden");
@@ -322,8 +324,8 @@ TEST_F(MajTelechargement, StatutEnEchec) {
 TEST_F(MajTelechargement, UneArchiveHostileEstAbandonnee) {
   const std::uint64_t borne = contenu.size();
   MiseAJour m = trouver({{"status", 200}, {"repeat", "orvane"}}, cle.signer(fichier));
-  m.taille_archive_max = borne;
-  m.transport.silence_max = std::chrono::seconds(2);
+  a.taille_archive_max = borne;
+  a.transport.silence_max = std::chrono::seconds(2);
   struct Cas {
     json route;
     std::optional<GenreErreur> erreur;  // nullopt: downloaded and verified
@@ -343,7 +345,7 @@ TEST_F(MajTelechargement, UneArchiveHostileEstAbandonnee) {
   for (const auto& c : cas) {
     serveur.routes({{"/archive", c.route}, {"/fichier", {{"status", 200}, {"file", fichier.string()}}}});
     std::uint64_t recus = 0;
-    auto r = telecharger(m, [&](std::size_t n, std::optional<std::uint64_t>) { recus += n; }, {});
+    auto r = telecharger(m, a, [&](std::size_t n, std::optional<std::uint64_t>) { recus += n; }, {});
     EXPECT_LE(recus, borne) << c.quoi;
     if (c.erreur) {
       ASSERT_FALSE(r) << c.quoi;
@@ -356,7 +358,7 @@ TEST_F(MajTelechargement, UneArchiveHostileEstAbandonnee) {
   // Refused on its announced length alone.
   serveur.routes({{"/archive", {{"status", 200}, {"file", fichier.string()}, {"length", borne + 1}}}});
   std::size_t appels = 0;
-  EXPECT_FALSE(telecharger(m, [&](std::size_t, std::optional<std::uint64_t>) { ++appels; }, {}));
+  EXPECT_FALSE(telecharger(m, a, [&](std::size_t, std::optional<std::uint64_t>) { ++appels; }, {}));
   EXPECT_EQ(appels, 0u);
 }
 
