@@ -11,6 +11,7 @@
 #include "src/preparation.hpp"
 #include "src/scripts.hpp"
 #include "systeme/fil.hpp"
+#include "update/service.hpp"
 
 namespace orvane {
 
@@ -29,6 +30,7 @@ shell::DescriptionApplication decrire_application(std::vector<shell::Service> se
   shell::DescriptionApplication description;
   description.services = std::move(services);
   description.etats.gerer(std::make_shared<Etat>());
+  description.etats.gerer(std::make_shared<maj::EtatMiseAJour>());
   description.preparation = preparer;
   description.evenement_fenetre = gestionnaire_focus();
   return description;

@@ -7,7 +7,7 @@
 #include "systeme/executable.hpp"
 #include "update/actualiseur.hpp"
 #include "update/installation.hpp"
-#include "update/reglages.hpp"
+#include "update/service.hpp"
 #include "update/telechargement.hpp"
 
 namespace orvane::maj {
@@ -32,11 +32,11 @@ void chercher_une_mise_a_jour(shell::Application& app) {
 
 void chercher_une_mise_a_jour(shell::Application& app,
                               const std::optional<std::filesystem::path>& executable) {
-  // The settings were checked at start-up by the service; the context they
-  // come from is immutable, so reading them again gives the same values.
-  auto reglages = reglages_du_contexte(app.contexte());
+  // The service read the settings at start-up; without it there is nothing
+  // to check against.
+  const auto& reglages = app.etat<EtatMiseAJour>().reglages;
   if (!reglages) return;
-  auto actualiseur = construire_actualiseur(reglages.valeur(), app.contexte().version_semver, executable);
+  auto actualiseur = construire_actualiseur(*reglages, app.contexte().version_semver, executable);
   if (!actualiseur) return;
   auto trouvee = chercher(actualiseur.valeur());
   if (!trouvee || !trouvee.valeur()) return;

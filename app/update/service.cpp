@@ -1,7 +1,5 @@
 #include "update/service.hpp"
 
-#include "update/reglages.hpp"
-
 namespace orvane::maj {
 
 shell::Service service_mise_a_jour() {
@@ -10,6 +8,7 @@ shell::Service service_mise_a_jour() {
       .initialiser = [](shell::Application& app) -> shell::Resultat<> {
         auto lus = reglages_du_contexte(app.contexte());
         if (!lus) return shell::Erreur{"réglages de mise à jour: " + lus.erreur().message};
+        app.etat<EtatMiseAJour>().reglages = std::move(lus.valeur());
         return {};
       },
   };

@@ -14,6 +14,16 @@ namespace {
 
 using nlohmann::json;
 
+// The double with the state the program registers, and the settings read by
+// the service as at start-up.
+std::unique_ptr<test::ApplicationDouble> enregistree(config::Contexte contexte) {
+  auto app = std::make_unique<test::ApplicationDouble>(std::move(contexte));
+  app->gerer(std::make_shared<EtatMiseAJour>());
+  auto lus = service_mise_a_jour().initialiser(*app);
+  EXPECT_TRUE(lus) << lus.erreur().cause;
+  return app;
+}
+
 class MajFlux : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -48,7 +58,7 @@ class MajFlux : public ::testing::Test {
     config::Contexte contexte = config::construire_contexte();
     contexte.reglages_services["updater"]["endpoints"] = {serveur.adresse("/m")};
     contexte.reglages_services["updater"]["pubkey"] = cle.cle_publique();
-    return std::make_unique<test::ApplicationDouble>(std::move(contexte));
+    return enregistree(std::move(contexte));
   }
   void chercher(test::ApplicationDouble& app) { chercher_une_mise_a_jour(app, paquet / "orvane"); }
   std::size_t telechargements() {
@@ -132,25 +142,29 @@ TEST_F(MajFlux, SansReseauRienNeSAffiche) {
   config::Contexte contexte = config::construire_contexte();
   contexte.reglages_services["updater"]["endpoints"] = {"https://localhost:" +
                                                         std::to_string(test::port_ferme())};
-  test::ApplicationDouble app(std::move(contexte));
-  chercher_une_mise_a_jour(app);
-  EXPECT_TRUE(app.questions.empty());
+  auto app = enregistree(std::move(contexte));
+  chercher_une_mise_a_jour(*app);
+  EXPECT_TRUE(app->questions.empty());
 }
 
 TEST(MajService, LEnregistrementVerifieLesReglages) {
   shell::Service service = service_mise_a_jour();
   EXPECT_EQ(service.nom, "updater");
   test::ApplicationDouble normale;
+  auto& etat = normale.gerer(std::make_shared<EtatMiseAJour>());
   EXPECT_TRUE(service.initialiser(normale));
+  EXPECT_TRUE(etat.reglages);
 
   config::Contexte sans_cle = config::construire_contexte();
   sans_cle.reglages_services["updater"].erase("pubkey");
   test::ApplicationDouble a(std::move(sans_cle));
+  a.gerer(std::make_shared<EtatMiseAJour>());
   EXPECT_FALSE(service.initialiser(a));
 
   config::Contexte http = config::construire_contexte();
   http.reglages_services["updater"]["endpoints"] = {"http://orvane.fr/m.json"};
   test::ApplicationDouble b(std::move(http));
+  b.gerer(std::make_shared<EtatMiseAJour>());
   EXPECT_FALSE(service.initialiser(b));
 }
 
