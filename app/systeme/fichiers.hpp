@@ -45,6 +45,9 @@ class Descripteur {
 
 // The user's temporary directory and home directory.
 std::filesystem::path repertoire_temporaire();
+// A new directory only its owner can enter, named from `modele` whose last
+// six characters are XXXXXX.
+std::error_code creer_repertoire_prive(const std::string& modele, std::filesystem::path& cree);
 std::optional<std::filesystem::path> repertoire_personnel();
 
 // A missing path gives type absent and no error.

@@ -1,13 +1,10 @@
 #include "update/installation_paquet_debian.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <system_error>
 
+#include "systeme/fichiers.hpp"
 #include "systeme/processus.hpp"
 #include "update/installation_racine.hpp"
 #include "update/paquet.hpp"
@@ -27,10 +24,7 @@ Erreur erreur_systeme(const std::string& quoi, std::error_code e) {
 class CopiePrivee {
  public:
   std::error_code creer() {
-    char modele[] = "/var/tmp/orvane-paquet-XXXXXX";
-    if (mkdtemp(modele) == nullptr) return {errno, std::generic_category()};
-    dossier_ = modele;
-    return {};
+    return systeme::creer_repertoire_prive("/var/tmp/orvane-paquet-XXXXXX", dossier_);
   }
   ~CopiePrivee() {
     std::error_code ignoree;
@@ -42,22 +36,14 @@ class CopiePrivee {
   std::filesystem::path dossier_;
 };
 
-std::error_code ecrire_tout(const std::filesystem::path& chemin, std::span<const unsigned char> octets) {
-  const int fd = open(chemin.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return {errno, std::generic_category()};
-  std::size_t ecrits = 0;
-  while (ecrits < octets.size()) {
-    const ssize_t n = write(fd, octets.data() + ecrits, octets.size() - ecrits);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const std::error_code e{errno, std::generic_category()};
-      close(fd);
-      return e;
-    }
-    ecrits += static_cast<std::size_t>(n);
-  }
-  if (close(fd) != 0) return {errno, std::generic_category()};
-  return {};
+std::error_code ecrire_tout(const std::filesystem::path& dossier, const std::string& nom,
+                            std::span<const unsigned char> octets) {
+  std::error_code e;
+  const systeme::Descripteur parent = systeme::ouvrir_dossier(dossier, e);
+  if (e) return e;
+  const systeme::Descripteur fichier = systeme::creer_fichier_dans(parent.fd(), nom, e);
+  if (e) return e;
+  return systeme::ecrire(fichier.fd(), {reinterpret_cast<const char*>(octets.data()), octets.size()}, 0);
 }
 
 // Root's commands start from a known environment, not the caller's.
@@ -96,8 +82,10 @@ Resultat<> installer_paquet_debian(std::span<const unsigned char> paquet, std::s
 
   CopiePrivee copie;
   if (auto e = copie.creer()) return erreur_systeme("cannot make a private directory", e);
-  const std::filesystem::path fichier = copie.dossier() / (std::string(nom_paquet_debian) + ".deb");
-  if (auto e = ecrire_tout(fichier, paquet)) return erreur_systeme("cannot write " + fichier.string(), e);
+  const std::string nom = std::string(nom_paquet_debian) + ".deb";
+  const std::filesystem::path fichier = copie.dossier() / nom;
+  if (auto e = ecrire_tout(copie.dossier(), nom, paquet))
+    return erreur_systeme("cannot write " + fichier.string(), e);
 
   // The signed bytes must be Orvane's package at the announced version: apt
   // installs whatever package a file holds.

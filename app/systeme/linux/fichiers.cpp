@@ -57,6 +57,13 @@ Descripteur::~Descripteur() {
 }
 
 // Linux reports no per-user temporary directory: TMPDIR, else /tmp.
+std::error_code creer_repertoire_prive(const std::string& modele, std::filesystem::path& cree) {
+  std::string nom = modele;
+  if (mkdtemp(nom.data()) == nullptr) return derniere_erreur();
+  cree = nom;
+  return {};
+}
+
 std::filesystem::path repertoire_temporaire() {
   const char* tmpdir = std::getenv("TMPDIR");
   return tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
