@@ -2,17 +2,14 @@
 
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <sched.h>
 #include <signal.h>
 #include <sodium.h>
 #include <spawn.h>
-#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <mutex>
 #include <sstream>
 #include <stdexcept>
 
@@ -111,32 +108,16 @@ Autorite fabriquer_autorite(const fs::path& d, const std::string& nom) {
   return {d / "ca.pem", d / "serveur.pem", d / "serveur.key"};
 }
 
-// Writes "<contenu>" to a /proc/self file of the user namespace set-up.
-bool ecrire_proc(const char* fichier, const std::string& contenu) {
-  int fd = open(fichier, O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ecrit = write(fd, contenu.data(), contenu.size()) == static_cast<ssize_t>(contenu.size());
-  close(fd);
-  return ecrit;
-}
-
-// A private mount namespace: as root directly, otherwise inside a new user
-// namespace where this user is root (the process must still be single-
-// threaded then).
-bool espace_de_montage_prive() {
-  if (unshare(CLONE_NEWNS) == 0) return true;
-  const uid_t uid = geteuid();
-  const gid_t gid = getegid();
-  return unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && ecrire_proc("/proc/self/setgroups", "deny") &&
-         ecrire_proc("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") &&
-         ecrire_proc("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
-}
-
 }  // namespace
 
 const Autorite& autorite() {
-  static DossierTemporaire dossier;
-  static const Autorite a = fabriquer_autorite(dossier.chemin(), "Orvane test CA");
+  static const Autorite a = [] {
+    const char* dossier = std::getenv("ORVANE_AUTORITE");
+    if (dossier == nullptr || *dossier == '\0')
+      throw std::runtime_error("ORVANE_AUTORITE ne nomme aucune autorité de confiance: lancer ce test par ctest");
+    const fs::path d = dossier;
+    return Autorite{d / "ca.pem", d / "serveur.pem", d / "serveur.key"};
+  }();
   return a;
 }
 
@@ -144,22 +125,6 @@ const Autorite& autorite_inconnue() {
   static DossierTemporaire dossier;
   static const Autorite a = fabriquer_autorite(dossier.chemin(), "Orvane untrusted CA");
   return a;
-}
-
-std::optional<std::string> faire_confiance_a_l_autorite() {
-  static std::once_flag une_fois;
-  static std::optional<std::string> raison;
-  std::call_once(une_fois, [] {
-    const fs::path bundle = autorite().ca.parent_path() / "bundle.crt";
-    const char* systeme = "/etc/ssl/certs/ca-certificates.crt";
-    if (!espace_de_montage_prive()) {
-      raison = "aucun espace de montage privé (ni root, ni espace de noms utilisateur)";
-    } else if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-               mount(bundle.c_str(), systeme, nullptr, MS_BIND, nullptr) != 0) {
-      raison = "montage du bundle de test impossible";
-    }
-  });
-  return raison;
 }
 
 ServeurTest::ServeurTest(const nlohmann::json& r, const Autorite& a) {

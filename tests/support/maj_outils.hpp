@@ -1,10 +1,9 @@
 #pragma once
-// Real peers for the update tests: processes, a test CA trusted through the
-// system bundle, the loopback HTTPS server and minisign.
+// Real peers for the update tests: processes, the test CA, the loopback
+// HTTPS site and minisign.
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,20 +19,16 @@ int executer(const std::vector<std::string>& arguments, std::string* sortie = nu
 std::string base64(std::string_view octets);
 
 // A test CA and a certificate for "localhost" it signed, made by
-// tests/support/autorite.py, which also writes bundle.crt beside them.
+// tests/support/autorite.py.
 struct Autorite {
   std::filesystem::path ca, certificat, cle;
 };
+// The CA the process trusts as a system one: the tests that use it run under
+// tests/support/confiance (ctest does that), which puts the bundle of the CA
+// made in $ORVANE_AUTORITE in place of the system one.
 const Autorite& autorite();
 // Another one, which nothing trusts.
 const Autorite& autorite_inconnue();
-
-// Makes the process trust the test CA as a system CA: a private mount
-// namespace in which a bundle of the system CAs and the test CA covers the
-// system bundle; without root, inside a user namespace of its own. Affects
-// the calling thread and the threads it starts later. Returns why it could
-// not (no namespaces at all) or nullopt.
-std::optional<std::string> faire_confiance_a_l_autorite();
 
 // The loopback site of site_de_test.py serving a table of routes, with a
 // certificate of `a`, and its plain HTTP twin.

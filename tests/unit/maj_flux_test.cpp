@@ -1,4 +1,5 @@
-// The update flow through the shell double, against the loopback server.
+// The update flow through the shell double, against the loopback server, whose
+// CA the process trusts (ctest runs this suite under tests/support/confiance).
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -27,7 +28,6 @@ std::unique_ptr<test::ApplicationDouble> enregistree(config::Contexte contexte) 
 class MajFlux : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (auto raison = test::faire_confiance_a_l_autorite()) FAIL() << *raison;
     // The installed application: a bundle of its own, never the test binary's
     // directory, since a verified archive is installed over it.
     paquet = bac.chemin() / "apps" / "Orvane";

@@ -1,5 +1,6 @@
 // The check loop and the download against a loopback HTTPS server whose
-// certificate comes from a test CA that the process trusts as a system CA.
+// certificate comes from a test CA that the process trusts as a system CA
+// (ctest runs this suite under tests/support/confiance).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -18,10 +19,6 @@ using nlohmann::json;
 
 class MajReseau : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (auto raison = test::faire_confiance_a_l_autorite()) FAIL() << *raison;
-  }
-
   // An updater for 0.3.3 on the given endpoints.
   Actualiseur actualiseur(const std::vector<std::string>& endpoints) {
     ReglagesMiseAJour reglages;
@@ -259,8 +256,6 @@ TEST_F(MajReseau, UnCertificatQueLeSystemeIgnoreEstRefuse) {
 class MajTelechargement : public MajReseau {
  protected:
   void SetUp() override {
-    MajReseau::SetUp();
-    if (HasFatalFailure()) return;
     fichier = cle.dossier() / "orvane.tar.gz";
     contenu.resize(3'000'000);
     for (std::size_t i = 0; i < contenu.size(); ++i) contenu[i] = static_cast<char>((i * 2654435761u) >> 13);
