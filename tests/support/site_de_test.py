@@ -186,7 +186,8 @@ class Site:
                     site._connexions.discard(brute)
 
         serveur = Serveur(("127.0.0.1", port), Gestionnaire)
-        threading.Thread(target=serveur.serve_forever, daemon=True).start()
+        # A short poll: stopping waits for it, and tests stop a site each.
+        threading.Thread(target=serveur.serve_forever, kwargs={"poll_interval": 0.05}, daemon=True).start()
         self._serveurs.append(serveur)
         return serveur
 
