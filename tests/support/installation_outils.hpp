@@ -7,7 +7,6 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -15,24 +14,13 @@
 #include <vector>
 
 #include "support/fichiers.hpp"
+#include "support/processus.hpp"
 #include "update/installation.hpp"
 #include "update/installation_effets.hpp"
 
 namespace orvane::test {
 
 namespace fs = std::filesystem;
-
-// Runs a command through the shell; its exit status.
-inline int executer(const std::string& commande) {
-  const int etat = std::system(commande.c_str());
-  return WIFEXITED(etat) ? WEXITSTATUS(etat) : -1;
-}
-
-inline std::string mot(const fs::path& chemin) {
-  std::string m = "'";
-  for (char c : chemin.string()) m += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return m + "'";
-}
 
 // Everything under a directory, links not followed: type, mode, content or
 // link text.
@@ -198,8 +186,8 @@ class Bac : public ::testing::Test {
   // Builds a gzip tar of `source` (one top-level directory) with GNU tar.
   std::vector<unsigned char> archive_tar(const fs::path& source) {
     const fs::path archive = racine / "archive.tar.gz";
-    EXPECT_EQ(executer("tar --format=pax -C " + mot(source.parent_path()) + " -czf " + mot(archive) + " " +
-                       mot(source.filename())),
+    EXPECT_EQ(executer({"tar", "--format=pax", "-C", source.parent_path().string(), "-czf", archive.string(),
+                        source.filename().string()}),
               0);
     return lire_octets(archive);
   }

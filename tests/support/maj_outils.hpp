@@ -9,12 +9,9 @@
 #include <vector>
 
 #include "support/fichiers.hpp"
+#include "support/processus.hpp"
 
 namespace orvane::test {
-
-// Runs a program found on the search path, without a shell; returns its exit
-// status (-1 when it could not run) and fills `sortie` with its output.
-int executer(const std::vector<std::string>& arguments, std::string* sortie = nullptr);
 
 std::string base64(std::string_view octets);
 

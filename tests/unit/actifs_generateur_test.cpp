@@ -1,15 +1,14 @@
 // The build step that turns a pages directory into the asset table, run as
 // the build runs it, on small fixture directories.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "support/fichiers.hpp"
+#include "support/processus.hpp"
 
 namespace {
 
@@ -25,13 +24,13 @@ class Pages {
   std::pair<int, std::string> generer(const std::string& origine = "https://exemple.test") {
     auto sortie = racine_ / "table.cpp";
     fs::remove(sortie);
-    std::string commande = std::string(ORVANE_BINARY_DIR) + "/app/tools/orvane-generer-actifs '" +
-                           (racine_ / "src").string() + "' '" + sortie.string() + "' '" + origine +
-                           "' 2>/dev/null";
-    int statut = std::system(commande.c_str());
+    const int statut =
+        orvane::test::executer({std::string(ORVANE_BINARY_DIR) + "/app/tools/orvane-generer-actifs",
+                                (racine_ / "src").string(), sortie.string(), origine},
+                               nullptr, orvane::systeme::flux_nul);
     std::string source;
     if (fs::exists(sortie)) source = orvane::test::lire_fichier(sortie);
-    return {WIFEXITED(statut) ? WEXITSTATUS(statut) : -1, source};
+    return {statut, source};
   }
 
  private:

@@ -1,9 +1,6 @@
 #include "systeme/gestionnaire_fichiers.hpp"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,9 +14,8 @@
 #include <vector>
 
 #include "support/fichiers.hpp"
+#include "support/processus.hpp"
 #include "support/xdg_open_enregistreur.hpp"
-
-extern char** environ;
 
 namespace orvane {
 namespace {
@@ -27,21 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using test::lire_fichier;
-
-// Starts a program with its standard output written to a file.
-pid_t lancer(std::vector<std::string> arguments, const fs::path& sortie) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, sortie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> argv;
-  for (auto& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = 0;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
 
 // Waits (5 s at most) until the file holds the text.
 bool attendre_texte(const fs::path& fichier, std::string_view texte) {
@@ -58,28 +39,24 @@ class BusPrive {
  public:
   BusPrive(const fs::path& dossier, const fs::path& journal) {
     const fs::path sortie = dossier / "bus";
-    pid_bus_ = lancer({"dbus-daemon", "--session", "--nofork", "--print-address=1"}, sortie);
+    pid_bus_ = test::lancer_vers(sortie, {"dbus-daemon", "--session", "--nofork", "--print-address=1"});
     if (pid_bus_ <= 0 || !attendre_texte(sortie, "\n")) return;
     adresse = lire_fichier(sortie).substr(0, lire_fichier(sortie).find('\n'));
-    pid_moniteur_ =
-        lancer({"dbus-monitor", "--address", adresse, "interface='org.freedesktop.FileManager1'"}, journal);
+    pid_moniteur_ = test::lancer_vers(
+        journal, {"dbus-monitor", "--address", adresse, "interface='org.freedesktop.FileManager1'"});
     // The monitor is listening once its own name has been announced to it.
     attendre_texte(journal, "NameAcquired");
   }
   ~BusPrive() {
-    for (pid_t pid : {pid_moniteur_, pid_bus_}) {
-      if (pid <= 0) continue;
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
+    for (int pid : {pid_moniteur_, pid_bus_}) test::terminer(pid);
   }
   bool pret() const { return pid_bus_ > 0 && pid_moniteur_ > 0; }
 
   std::string adresse;
 
  private:
-  pid_t pid_bus_ = 0;
-  pid_t pid_moniteur_ = 0;
+  int pid_bus_ = -1;
+  int pid_moniteur_ = -1;
 };
 
 TEST(MontrerLeFichier, DemandeAuGestionnaireDeFichiersPuisOuvreLeDossier) {
@@ -133,7 +110,7 @@ TEST(MontrerLeFichier, UnGestionnaireDeFichiersQuiRepondSuffit) {
   BusPrive bus(ouvreur.dossier(), ouvreur.dossier() / "moniteur");
   ASSERT_TRUE(bus.pret());
   const fs::path recu = ouvreur.dossier() / "gestionnaire";
-  const pid_t gestionnaire = lancer({ORVANE_GESTIONNAIRE_FICHIERS_FACTICE, bus.adresse}, recu);
+  const int gestionnaire = test::lancer_vers(recu, {ORVANE_GESTIONNAIRE_FICHIERS_FACTICE, bus.adresse});
   ASSERT_GT(gestionnaire, 0);
   const bool pret = attendre_texte(recu, "pret\n");
 
@@ -147,14 +124,14 @@ TEST(MontrerLeFichier, UnGestionnaireDeFichiersQuiRepondSuffit) {
   }
   int statut = 0;
   const bool fini = enfant > 0 && waitpid(enfant, &statut, 0) == enfant;
-  kill(gestionnaire, SIGTERM);
-  waitpid(gestionnaire, nullptr, 0);
+  test::terminer(gestionnaire);
   ASSERT_TRUE(pret) << lire_fichier(recu);
   ASSERT_TRUE(fini);
   EXPECT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0);
 
   const std::string uri = "file://" + fs::canonical(fichier.parent_path()).string() + "/f%FF.txt";
-  EXPECT_EQ(lire_fichier(recu), "pret\nShowItems " + std::string(uri).replace(uri.find(' '), 1, "%20") + "\n");
+  EXPECT_EQ(lire_fichier(recu),
+            "pret\nShowItems " + std::string(uri).replace(uri.find(' '), 1, "%20") + "\n");
   EXPECT_TRUE(ouvreur.appels().empty());
 }
 

@@ -24,7 +24,7 @@ TEST_F(Archive, GnuTarInstallsUnderTheBundleName) {
   ecrire_fichier(profond, "deep");
   ecrire_fichier(source / "private", "secret");
   fs::permissions(source / "private", fs::perms(0600));
-  ASSERT_EQ(executer("touch -d @1234567890 " + mot(source / "orvane")), 0);
+  ASSERT_EQ(executer({"touch", "-d", "@1234567890", (source / "orvane").string()}), 0);
 
   const auto archive = archive_tar(source);
   ASSERT_TRUE(maj::installer(paquet, {archive}, *effets));
@@ -79,7 +79,7 @@ with tarfile.open(sortie, mode, format=tarfile.PAX_FORMAT) as t:
 std::vector<unsigned char> archive_python(const fs::path& racine, const fs::path& dehors, const char* cas) {
   const fs::path script = racine / "generate.py", archive = racine / (std::string(cas) + ".tar.gz");
   ecrire_fichier(script, generateur);
-  EXPECT_EQ(executer("python3 " + mot(script) + " " + mot(archive) + " " + mot(dehors) + " " + cas), 0);
+  EXPECT_EQ(executer({"python3", script.string(), archive.string(), dehors.string(), cas}), 0);
   return lire_octets(archive);
 }
 

@@ -9,26 +9,32 @@ namespace {
 
 class Publier : public Bac {
  protected:
-  std::string publier(const std::string& options) {
-    return std::string(ORVANE_SOURCE_DIR) + "/scripts/publier " + options + " 2>/dev/null >/dev/null";
+  static int publier(std::vector<std::string> options) {
+    options.insert(options.begin(), std::string(ORVANE_SOURCE_DIR) + "/scripts/publier");
+    return executer(options, nullptr, systeme::flux_nul);
+  }
+  // A minisign key pair: key and key.pub.
+  fs::path cle() {
+    const fs::path cle = racine / "key";
+    EXPECT_EQ(executer({"minisign", "-G", "-W", "-p", (racine / "key.pub").string(), "-s", cle.string()}), 0);
+    return cle;
   }
 };
 
 TEST_F(Publier, ArchiveSignatureAndManifestAgree) {
-  const fs::path cle = racine / "key", publique = racine / "key.pub", sortie = racine / "out";
-  ASSERT_EQ(executer("minisign -G -W -p " + mot(publique) + " -s " + mot(cle) + " >/dev/null"), 0);
+  const fs::path cle = Publier::cle(), sortie = racine / "out";
   const fs::path source = nouvelle_version("orvane");
-  ASSERT_EQ(executer(publier("--application " + mot(source) + " --version 0.4.0-beta.1+7 --cle " + mot(cle) +
-                             " --plateforme linux-x86_64-app --adresse https://orvane.test/telechargements/ "
-                             "--notes 'Corrections' --sortie " +
-                             mot(sortie))),
+  ASSERT_EQ(publier({"--application", source.string(), "--version", "0.4.0-beta.1+7", "--cle", cle.string(),
+                     "--plateforme", "linux-x86_64-app", "--adresse", "https://orvane.test/telechargements/",
+                     "--notes", "Corrections", "--sortie", sortie.string()}),
             0);
 
   const std::string nom = "orvane-0.4.0-beta.1+7-linux-x86_64-app.tar.gz";
   const fs::path archive = sortie / nom;
-  const fs::path trace = racine / "verified";
-  ASSERT_EQ(executer("minisign -V -p " + mot(publique) + " -m " + mot(archive) + " > " + mot(trace)), 0);
-  EXPECT_NE(lire_fichier(trace).find("\tversion:0.4.0-beta.1+7"), std::string::npos) << lire_fichier(trace);
+  std::string trace;
+  ASSERT_EQ(executer({"minisign", "-V", "-p", (racine / "key.pub").string(), "-m", archive.string()}, &trace),
+            0);
+  EXPECT_NE(trace.find("\tversion:0.4.0-beta.1+7"), std::string::npos) << trace;
 
   const auto manifeste = nlohmann::json::parse(lire_fichier(sortie / "mises-a-jour.json"));
   EXPECT_EQ(manifeste["version"], "0.4.0-beta.1+7");
@@ -41,10 +47,10 @@ TEST_F(Publier, ArchiveSignatureAndManifestAgree) {
             "https://orvane.test/telechargements/orvane-0.4.0-beta.1%2B7-linux-x86_64-app.tar.gz");
 
   // The signature field is the .minisig file itself, in Base64.
-  const fs::path decodee = racine / "decoded.minisig";
+  std::string decodee;
   ecrire_fichier(racine / "signature.b64", entree["signature"].get<std::string>());
-  ASSERT_EQ(executer("base64 -d " + mot(racine / "signature.b64") + " > " + mot(decodee)), 0);
-  EXPECT_EQ(lire_fichier(decodee), lire_fichier(sortie / (nom + ".minisig")));
+  ASSERT_EQ(executer({"base64", "-d", (racine / "signature.b64").string()}, &decodee), 0);
+  EXPECT_EQ(decodee, lire_fichier(sortie / (nom + ".minisig")));
 
   // What the program receives installs as the published directory.
   ASSERT_TRUE(maj::installer(paquet, {lire_octets(archive)}, *effets));
@@ -52,21 +58,30 @@ TEST_F(Publier, ArchiveSignatureAndManifestAgree) {
 }
 
 TEST_F(Publier, RefusesBadInput) {
-  const fs::path cle = racine / "key", sortie = racine / "out";
-  ASSERT_EQ(executer("minisign -G -W -p " + mot(racine / "key.pub") + " -s " + mot(cle) + " >/dev/null"), 0);
+  const fs::path cle = Publier::cle(), sortie = racine / "out";
   const fs::path source = nouvelle_version("orvane");
-  const std::string base = " --cle " + mot(cle) + " --adresse https://orvane.test --sortie " + mot(sortie);
-  for (const std::string& options : {
-           "--application " + mot(source) + " --version 0.4" + base,
-           "--application " + mot(racine / "missing") + " --version 0.4.0" + base,
-           "--application " + mot(source) + " --version 0.4.0 --cle " + mot(racine / "nokey") +
-               " --adresse https://orvane.test --sortie " + mot(sortie),
-           "--application " + mot(source) + " --version 0.4.0" + base + " --adresse file:///tmp",
+  const std::vector<std::string> base = {"--cle",    cle.string(),   "--adresse", "https://orvane.test",
+                                         "--sortie", sortie.string()};
+  // The options around the common ones, in this order: the last of a repeated option counts.
+  auto autour = [&](std::vector<std::string> avant, const std::vector<std::string>& apres = {}) {
+    avant.insert(avant.end(), base.begin(), base.end());
+    avant.insert(avant.end(), apres.begin(), apres.end());
+    return avant;
+  };
+  for (const auto& options : {
+           autour({"--application", source.string(), "--version", "0.4"}),
+           autour({"--application", (racine / "missing").string(), "--version", "0.4.0"}),
+           std::vector<std::string>{"--application", source.string(), "--version", "0.4.0", "--cle",
+                                    (racine / "nokey").string(), "--adresse", "https://orvane.test",
+                                    "--sortie", sortie.string()},
+           autour({"--application", source.string(), "--version", "0.4.0"}, {"--adresse", "file:///tmp"}),
        }) {
-    EXPECT_NE(executer(publier(options)), 0) << options;
-    EXPECT_FALSE(fs::exists(sortie)) << options;
+    std::string ligne;
+    for (const auto& o : options) ligne += o + " ";
+    EXPECT_NE(publier(options), 0) << ligne;
+    EXPECT_FALSE(fs::exists(sortie)) << ligne;
   }
-  EXPECT_EQ(executer(std::string(ORVANE_SOURCE_DIR) + "/scripts/publier --help > /dev/null"), 0);
+  EXPECT_EQ(publier({"--help"}), 0);
 }
 
 }  // namespace
