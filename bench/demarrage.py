@@ -50,29 +50,12 @@ sys.path.insert(0, os.path.join(ICI, "..", "tests", "support"))
 import bureau_de_test as bt  # noqa: E402
 from autorite import faire_autorite  # noqa: E402
 from pages_de_test import SiteDeTest  # noqa: E402
+from processus import descendants, terminer  # noqa: E402
 
 
 NOMS = {"orvane b": "Orvane B", "vue nue": "engine alone", "vue nue depart": "engine alone + start page",
         "vue nue depart barre": "engine alone + start page + menu bar",
         "chromium": "Chromium --app"}
-
-
-def descendants(racine):
-    enfants = {}
-    for nom in os.listdir("/proc"):
-        if nom.isdigit():
-            try:
-                with open(f"/proc/{nom}/stat") as f:
-                    ppid = int(f.read().rsplit(")", 1)[1].split()[1])
-                enfants.setdefault(ppid, []).append(int(nom))
-            except (OSError, IndexError, ValueError):
-                pass
-    tous, pile = [], [racine]
-    while pile:
-        pid = pile.pop()
-        tous.append(pid)
-        pile.extend(enfants.get(pid, []))
-    return tous
 
 
 def champ_kib(chemin, nom):
@@ -88,11 +71,7 @@ def champ_kib(chemin, nom):
 
 def mesurer(bureau, site, commande, ca, premiere_requete, env=()):
     debut = time.time()
-    if ca:
-        processus = bureau.lancer_programme(["env", *env, *commande] if env else commande, ca["bundle"])
-    else:
-        processus = subprocess.Popen(commande, env=bureau.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                     start_new_session=True)
+    processus = bureau.lancer_programme(["env", *env, *commande] if env else commande, ca and ca["bundle"])
     try:
         premiere = site.attendre(premiere_requete, 60, debut)
         chargee = site.attendre("/chargement-termine?p=%2F", 60, debut)
@@ -104,16 +83,7 @@ def mesurer(bureau, site, commande, ca, premiere_requete, env=()):
         return {"premiere": premiere["t"] - debut, "site": chargee["t"] - debut, "pic_ui": pic_ui / 1024,
                 "pic_total": pic_total / 1024, "pss": pss / 1024, "processus": len(pids)}
     finally:
-        for p in reversed(descendants(processus.pid)):
-            try:
-                os.kill(p, 15)
-            except OSError:
-                pass
-        try:
-            processus.wait(15)
-        except subprocess.TimeoutExpired:
-            processus.kill()
-            processus.wait()
+        terminer(processus, 15, avec_descendants=True)
         time.sleep(0.5)
 
 

@@ -28,11 +28,9 @@ import tempfile
 
 ICI = os.path.dirname(os.path.abspath(__file__))
 PUBLIER = os.path.join(ICI, "..", "..", "scripts", "publier")
-PERSONNE = 65534
-
-
-class Echec(Exception):
-    pass
+sys.path.insert(0, os.path.join(ICI, "..", "support"))
+from processus import PERSONNE, en_personne  # noqa: E402
+from site_de_test import Echec  # noqa: E402
 
 
 def verifier(condition, message):
@@ -107,15 +105,12 @@ class Banc:
         """Runs the command as nobody, the stand-in for pkexec first on the PATH."""
         temporaire = os.path.join(self.tmp, f"tmp-personne-{self.rang}")
         os.makedirs(temporaire, exist_ok=True)
-        os.chown(temporaire, PERSONNE, PERSONNE)
+        os.chown(temporaire, PERSONNE.pw_uid, PERSONNE.pw_gid)
         environnement = {"PATH": f"{self.bin}:/usr/bin:/bin", "TMPDIR": temporaire, "HOME": temporaire,
                          "ORVANE_PKEXEC_JOURNAL": self.journal}
         if alterer:
             environnement["ORVANE_PKEXEC_ALTERER"] = "1"
-        r = subprocess.run(["setpriv", f"--reuid={PERSONNE}", f"--regid={PERSONNE}", "--clear-groups",
-                            "env", "-i"] + [f"{k}={v}" for k, v in environnement.items()] + commande,
-                           capture_output=True, text=True, timeout=120)
-        return r, temporaire
+        return en_personne(commande, environnement, timeout=120), temporaire
 
     def mettre_a_jour(self, paquet, archive, signature, version, alterer=False):
         if os.path.exists(self.journal):
@@ -195,13 +190,13 @@ def cas_refus(b):
 
 
 def cas_utilisateur(b):
-    paquet = b.installation(PERSONNE)
+    paquet = b.installation(PERSONNE.pw_uid)
     archive, signature = b.publier(
         os.path.join(b.args.arbre, f"installe-{b.args.nouvelle}", "lib", "orvane"), b.args.nouvelle)
     r, appels = b.mettre_a_jour(paquet, archive, signature, b.args.nouvelle)
     verifier(r.returncode == 0, f"update refused: {r.stderr}")
     verifier(appels == [], f"pkexec was called: {appels}")
-    verifier(os.stat(os.path.join(paquet, "orvane")).st_uid == PERSONNE, "not the user's own")
+    verifier(os.stat(os.path.join(paquet, "orvane")).st_uid == PERSONNE.pw_uid, "not the user's own")
     seul_a_cote(paquet)
 
 

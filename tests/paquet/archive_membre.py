@@ -8,7 +8,6 @@ installer names the package to install and installs nothing.
 """
 import argparse
 import os
-import pwd
 import signal
 import subprocess
 import sys
@@ -16,8 +15,8 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import bureau_de_test as bt  # noqa: E402
+from processus import PERSONNE, en_personne, processus_de, sortie  # noqa: E402
 
-PERSONNE = pwd.getpwnam("nobody")
 FOND = (0x0A, 0x0D, 0x14)     # start page
 BLANC = (0xFF, 0xFF, 0xFF)    # its symbol's ring
 GLACIER = (0xED, 0xF5, 0xF7)  # the welcome page, where the start page leads on a first launch
@@ -42,25 +41,6 @@ def contenu(home):
         for nom in dossiers + fichiers:
             tout.add(os.path.relpath(os.path.join(chemin, nom), home))
     return tout
-
-
-def en_personne(commande, env, **options):
-    """Runs the command as nobody with only the given environment."""
-    return subprocess.run(["setpriv", f"--reuid={PERSONNE.pw_uid}", f"--regid={PERSONNE.pw_gid}", "--clear-groups",
-                           "env", "-i", *(f"{k}={v}" for k, v in env.items()), *commande],
-                          capture_output=True, text=True, **options)
-
-
-def processus_de(executable):
-    """The pids running this executable."""
-    pids = []
-    for pid in filter(str.isdigit, os.listdir("/proc")):
-        try:
-            if os.readlink(f"/proc/{pid}/exe") == executable:
-                pids.append(int(pid))
-        except OSError:
-            pass
-    return pids
 
 
 def preparer(racine, archive):
@@ -96,7 +76,7 @@ def cas_installation(archive, artefacts):
             programme = os.path.join(prefixe, "lib", "orvane", "orvane")
             try:
                 entree = os.path.join(prefixe, "share", "applications", "com.orvane.mac.desktop")
-                r = subprocess.run(["desktop-file-validate", entree], capture_output=True, text=True)
+                r = sortie(["desktop-file-validate", entree])
                 verifier(r.returncode == 0 and not r.stdout.strip(), f"desktop entry: {r.stdout}")
                 with open(entree) as f:
                     verifier(f"Exec={programme} %u\n" in f.read(), "the desktop entry does not start the installed bundle")

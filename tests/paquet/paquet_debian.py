@@ -13,7 +13,6 @@ import argparse
 import glob
 import json
 import os
-import pwd
 import shutil
 import subprocess
 import sys
@@ -21,8 +20,8 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import bureau_de_test as bt  # noqa: E402
+from processus import PERSONNE, en_personne, sortie  # noqa: E402
 
-PERSONNE = pwd.getpwnam("nobody").pw_uid
 BUNDLE = "/usr/lib/orvane"
 # Another apt run on the machine is waited for, not taken as a failure.
 ATTENDRE_DPKG = ["-o", "DPkg::Lock::Timeout=300"]
@@ -32,10 +31,6 @@ APT = {"PATH": "/usr/sbin:/usr/bin:/sbin:/bin", "DEBIAN_FRONTEND": "noninteracti
 def verifier(condition, message):
     if not condition:
         raise bt.Echec(message)
-
-
-def sortie(commande, **options):
-    return subprocess.run(commande, capture_output=True, text=True, **options)
 
 
 def publication(dossier):
@@ -60,8 +55,7 @@ def retirer():
 
 def demarrer(artefacts):
     with bt.Bureau(tempfile.mkdtemp(prefix="orvane-deb-bureau-")) as bureau:
-        programme = subprocess.Popen(["/usr/bin/orvane"], env=bureau.env, stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.DEVNULL, start_new_session=True)
+        programme = bureau.lancer_programme(["/usr/bin/orvane"])
         try:
             bureau.fenetre("Orvane", 60)
             bureau.capture(os.path.join(artefacts, "deb.png"))
@@ -85,14 +79,12 @@ def mettre_a_jour(outils, paquet, signature, version):
         os.chmod(copie, 0o644)
         personnel = os.path.join(tmp, "personne")
         os.makedirs(personnel)
-        os.chown(personnel, PERSONNE, PERSONNE)
+        os.chown(personnel, PERSONNE.pw_uid, PERSONNE.pw_gid)
         journal = os.path.join(tmp, "journal")
         env = {"PATH": f"{bin_}:/usr/bin:/bin", "TMPDIR": personnel, "HOME": personnel,
                "ORVANE_PKEXEC_JOURNAL": journal}
-        r = sortie(["setpriv", f"--reuid={PERSONNE}", f"--regid={PERSONNE}", "--clear-groups", "env", "-i",
-                    *(f"{k}={v}" for k, v in env.items()),
-                    os.path.join(outils, "orvane-installer-en-utilisateur"), BUNDLE, copie, signature, version],
-                   timeout=600)
+        r = en_personne([os.path.join(outils, "orvane-installer-en-utilisateur"), BUNDLE, copie, signature, version],
+                        env, timeout=600)
         appels = open(journal).read().splitlines() if os.path.exists(journal) else []
         return r, appels
     finally:

@@ -7,13 +7,14 @@ Screenshots come from ImageMagick's `import`.
 import json
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import time
 
+import processus
 from autorite import CONFIANCE
+from processus import terminer  # noqa: F401 (the one way to stop what a test started)
 from site_de_test import Echec  # noqa: F401 (one failure for the desktop and the site)
 
 LARGEUR, HAUTEUR = 1920, 1080
@@ -94,14 +95,12 @@ class Bureau:
         return p
 
     def sortie(self, commande):
-        r = subprocess.run(commande, env=self.env, capture_output=True, text=True)
+        r = processus.sortie(commande, env=self.env)
         return r.stdout if r.returncode == 0 else ""
 
-    def lancer_programme(self, commande, bundle, journal=None):
-        """Starts the program trusting the test CA of this bundle."""
-        sortie = open(journal, "ab") if journal else subprocess.DEVNULL
-        return subprocess.Popen([CONFIANCE, bundle, *commande], env=self.env, stdout=sortie, stderr=sortie,
-                                start_new_session=True)
+    def lancer_programme(self, commande, bundle=None, journal=None):
+        """Starts the program on this desktop, trusting the test CA of this bundle when given."""
+        return processus.lancer([CONFIANCE, bundle, *commande] if bundle else commande, self.env, journal)
 
     def fenetres(self, titre, visibles=True):
         """The windows of this title (a regular expression) now; an error of
@@ -193,17 +192,6 @@ class Image:
                             "-fill", "white", "-opaque", teinte, "-format", "%[fx:round(mean*w*h)]", "info:"],
                            capture_output=True, text=True, check=True)
         return int(float(r.stdout.strip() or 0))
-
-
-def terminer(processus, delai=10):
-    if processus.poll() is not None:
-        return
-    processus.send_signal(signal.SIGTERM)
-    try:
-        processus.wait(delai)
-    except subprocess.TimeoutExpired:
-        processus.kill()
-        processus.wait()
 
 
 def dossier_temporaire(prefixe):

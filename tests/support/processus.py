@@ -1,0 +1,80 @@
+"""Programs the tests and benches start: one place that runs them, starts
+them in the background, runs them as an unprivileged user, finds them and
+stops them.
+"""
+import os
+import pwd
+import signal
+import subprocess
+
+PERSONNE = pwd.getpwnam("nobody")
+
+
+def sortie(commande, **options):
+    """Runs the command and waits: its result, output and errors as text."""
+    return subprocess.run(commande, capture_output=True, text=True, **options)
+
+
+def lancer(commande, env, journal=None, **options):
+    """Starts the command in a session of its own (so that it can be stopped
+    with what it starts), its output and errors appended to `journal` or dropped."""
+    flux = open(journal, "ab") if journal else subprocess.DEVNULL
+    try:
+        return subprocess.Popen(commande, env=env, stdout=flux, stderr=flux, start_new_session=True, **options)
+    finally:
+        if journal:
+            flux.close()
+
+
+def en_personne(commande, env, **options):
+    """Runs the command as nobody with only the given environment, and waits."""
+    return sortie(["setpriv", f"--reuid={PERSONNE.pw_uid}", f"--regid={PERSONNE.pw_gid}", "--clear-groups",
+                   "env", "-i", *(f"{k}={v}" for k, v in env.items()), *commande], **options)
+
+
+def descendants(racine):
+    """The pid and those of all its descendants, parents first."""
+    enfants = {}
+    for nom in os.listdir("/proc"):
+        if nom.isdigit():
+            try:
+                with open(f"/proc/{nom}/stat") as f:
+                    ppid = int(f.read().rsplit(")", 1)[1].split()[1])
+                enfants.setdefault(ppid, []).append(int(nom))
+            except (OSError, IndexError, ValueError):
+                pass
+    tous, pile = [], [racine]
+    while pile:
+        pid = pile.pop()
+        tous.append(pid)
+        pile.extend(enfants.get(pid, []))
+    return tous
+
+
+def processus_de(executable):
+    """The pids running this executable."""
+    pids = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            if os.readlink(f"/proc/{pid}/exe") == executable:
+                pids.append(int(pid))
+        except OSError:
+            pass
+    return pids
+
+
+def terminer(processus, delai=10, avec_descendants=False):
+    """Stops a started program: SIGTERM (to its descendants too when asked,
+    the deepest first), then SIGKILL if it has not ended after `delai`."""
+    if processus.poll() is not None:
+        return
+    for pid in reversed(descendants(processus.pid)) if avec_descendants else [processus.pid]:
+        try:
+            os.kill(pid, signal.SIGTERM)
+        except OSError:
+            pass
+    try:
+        processus.wait(delai)
+    except subprocess.TimeoutExpired:
+        processus.kill()
+        processus.wait()
