@@ -6,13 +6,7 @@
 #   bench/installation.sh [BUILD_DIR]   (default: build-bench, configured here)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build-bench}
-if [[ ! -f $build/CMakeCache.txt ]]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_BUILD_BENCH=ON \
-    -DORVANE_BUILD_APP=OFF -DORVANE_BUILD_TESTS=OFF >/dev/null
-fi
-cmake --build "$build" -j2 --target orvane-bench-installation >/dev/null
-outil=$(realpath "$build/bench/orvane-bench-installation")
+outil=$(bench/outil.sh "${1:-build-bench}" orvane-bench-installation)
 
 travail=$(mktemp -d "${TMPDIR:-/tmp}/orvane-bench-XXXXXX")
 trap 'rm -rf "$travail"' EXIT

@@ -15,13 +15,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 racine=$(pwd)
-build=${1:-build-bench}
-if [[ ! -f $build/CMakeCache.txt ]]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_BUILD_BENCH=ON \
-    -DORVANE_BUILD_APP=OFF -DORVANE_BUILD_TESTS=OFF >/dev/null
-fi
-cmake --build "$build" -j2 --target orvane-bench-maj >/dev/null
-outil=$(realpath "$build/bench/orvane-bench-maj")
+outil=$(bench/outil.sh "${1:-build-bench}" orvane-bench-maj)
 
 travail=$(mktemp -d "${TMPDIR:-/tmp}/orvane-bench-maj-XXXXXX")
 serveur=""
