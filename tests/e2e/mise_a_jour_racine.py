@@ -15,7 +15,6 @@ where TREE holds cle/orvane.key and installe-<version>/ for both versions and
 DIR the stand-in for pkexec and the user's side of the installation.
 """
 import argparse
-import base64
 import filecmp
 import hashlib
 import json
@@ -30,12 +29,7 @@ ICI = os.path.dirname(os.path.abspath(__file__))
 PUBLIER = os.path.join(ICI, "..", "..", "scripts", "publier")
 sys.path.insert(0, os.path.join(ICI, "..", "support"))
 from processus import PERSONNE, en_personne  # noqa: E402
-from site_de_test import Echec  # noqa: E402
-
-
-def verifier(condition, message):
-    if not condition:
-        raise Echec(message)
+from site_de_test import Echec, verifier  # noqa: E402
 
 
 def empreinte(racine):

@@ -15,6 +15,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import bureau_de_test as bt  # noqa: E402
+from site_de_test import verifier  # noqa: E402
 from processus import PERSONNE, en_personne, processus_de, sortie  # noqa: E402
 
 FOND = (0x0A, 0x0D, 0x14)     # start page
@@ -24,11 +25,6 @@ BIBLIOTHEQUES = "/usr/lib/x86_64-linux-gnu"
 # What the running program itself writes into the home (its web data, the
 # toolkit's caches) is the member's and stays after a removal.
 DONNEES = (".cache", ".local/share/com.orvane.mac", ".local/share/recently-used.xbel")
-
-
-def verifier(condition, message):
-    if not condition:
-        raise bt.Echec(message)
 
 
 def page_du_programme(image):

@@ -20,17 +20,13 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import bureau_de_test as bt  # noqa: E402
+from site_de_test import verifier  # noqa: E402
 from processus import PERSONNE, en_personne, sortie  # noqa: E402
 
 BUNDLE = "/usr/lib/orvane"
 # Another apt run on the machine is waited for, not taken as a failure.
 ATTENDRE_DPKG = ["-o", "DPkg::Lock::Timeout=300"]
 APT = {"PATH": "/usr/sbin:/usr/bin:/sbin:/bin", "DEBIAN_FRONTEND": "noninteractive", "LC_ALL": "C"}
-
-
-def verifier(condition, message):
-    if not condition:
-        raise bt.Echec(message)
 
 
 def publication(dossier):

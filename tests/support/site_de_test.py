@@ -41,6 +41,11 @@ class Echec(Exception):
     pass
 
 
+def verifier(condition, message):
+    if not condition:
+        raise Echec(message)
+
+
 class Requete:
     """One request, with what its route needs to answer it."""
 
