@@ -16,8 +16,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "shell/menu.hpp"
 #include "commun/resultat.hpp"
+#include "shell/menu.hpp"
 #include "url/url.hpp"
 
 namespace orvane::config {
@@ -234,6 +234,13 @@ class Application {
 
  protected:
   virtual const EtatsGeres& etats() const = 0;
+
+  // Turned on by the shell's own services (shell/services.hpp) when they are
+  // registered: message dialogs, and delivery of the addresses of these URL
+  // schemes (lower-case, valid) to enregistrer_liens.
+  friend struct ServicesDuShell;
+  virtual void activer_dialogues() = 0;
+  virtual void activer_liens(std::vector<std::string> schemas) = 0;
 
  private:
   [[noreturn]] static void etat_absent(const char* type);

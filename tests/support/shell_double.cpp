@@ -13,19 +13,33 @@ shell::Resultat<> FenetreDouble::noter(std::string nom, std::string argument) {
   return {};
 }
 
-shell::Resultat<> FenetreDouble::naviguer(const url::Url& adresse) { return noter("naviguer", adresse.href()); }
-shell::Resultat<> FenetreDouble::recharger() { return noter("recharger"); }
-shell::Resultat<> FenetreDouble::evaluer(std::string_view script) { return noter("evaluer", std::string(script)); }
+shell::Resultat<> FenetreDouble::naviguer(const url::Url& adresse) {
+  return noter("naviguer", adresse.href());
+}
+shell::Resultat<> FenetreDouble::recharger() {
+  return noter("recharger");
+}
+shell::Resultat<> FenetreDouble::evaluer(std::string_view script) {
+  return noter("evaluer", std::string(script));
+}
 shell::Resultat<> FenetreDouble::regler_zoom(double facteur) {
   std::ostringstream texte;
   texte.precision(17);
   texte << facteur;
   return noter("regler_zoom", texte.str());
 }
-shell::Resultat<> FenetreDouble::desminimiser() { return noter("desminimiser"); }
-shell::Resultat<> FenetreDouble::montrer() { return noter("montrer"); }
-shell::Resultat<> FenetreDouble::focaliser() { return noter("focaliser"); }
-shell::Resultat<> FenetreDouble::annoncer(const std::string& texte) { return noter("annoncer", texte); }
+shell::Resultat<> FenetreDouble::desminimiser() {
+  return noter("desminimiser");
+}
+shell::Resultat<> FenetreDouble::montrer() {
+  return noter("montrer");
+}
+shell::Resultat<> FenetreDouble::focaliser() {
+  return noter("focaliser");
+}
+shell::Resultat<> FenetreDouble::annoncer(const std::string& texte) {
+  return noter("annoncer", texte);
+}
 
 ApplicationDouble::ApplicationDouble(config::Contexte contexte) : contexte_(std::move(contexte)) {}
 
@@ -55,6 +69,12 @@ void ApplicationDouble::ajouter_gestionnaire_menu(shell::GestionnaireMenu gestio
 void ApplicationDouble::enregistrer_liens(shell::GestionnaireLiens gestionnaire) {
   journal.push_back({"enregistrer_liens", {}});
   gestionnaire_liens_ = std::move(gestionnaire);
+}
+
+void ApplicationDouble::activer_liens(std::vector<std::string> schemas) {
+  std::string noms;
+  for (const std::string& schema : schemas) noms += (noms.empty() ? "" : " ") + schema;
+  journal.push_back({"activer_liens", noms});
 }
 
 void ApplicationDouble::informer(const std::string& titre, const std::string& message) {

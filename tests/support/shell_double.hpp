@@ -114,6 +114,8 @@ class ApplicationDouble : public shell::Application {
 
  protected:
   const shell::EtatsGeres& etats() const override { return etats_; }
+  void activer_dialogues() override { journal.push_back({"activer_dialogues", {}}); }
+  void activer_liens(std::vector<std::string> schemas) override;
 
  private:
   config::Contexte contexte_;

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "config/contexte.hpp"
-#include "shell/gtk/glib_outils.hpp"
 #include "shell/frein_sorties.hpp"
-#include "shell/gtk/liens_profonds.hpp"
+#include "shell/gtk/glib_outils.hpp"
+#include "shell/liens_profonds.hpp"
 #include "shell/plateforme.hpp"
 
 namespace orvane::shell::gtk {
@@ -52,8 +52,6 @@ class ApplicationGtk final : public ApplicationPlateforme {
 
   // For the backend's own parts.
   GtkApplication* gtk() const { return gtk_.get(); }
-  LiensProfonds& liens() { return liens_; }
-  void activer_dialogues() { dialogues_actifs_ = true; }
   // The window the user works in (the active one, else the first).
   FenetreGtk* fenetre_courante();
   void signaler(FenetreGtk& fenetre, EvenementFenetre evenement);
@@ -72,6 +70,8 @@ class ApplicationGtk final : public ApplicationPlateforme {
 
  protected:
   const EtatsGeres& etats() const override { return description_.etats; }
+  void activer_dialogues() override { dialogues_actifs_ = true; }
+  void activer_liens(std::vector<std::string> schemas) override { liens_.activer(std::move(schemas)); }
 
  private:
   static void au_demarrage(GApplication* gapp, gpointer moi);

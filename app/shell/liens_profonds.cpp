@@ -1,8 +1,8 @@
-#include "shell/gtk/liens_profonds.hpp"
+#include "shell/liens_profonds.hpp"
 
 #include <algorithm>
 
-namespace orvane::shell::gtk {
+namespace orvane::shell {
 
 bool LiensProfonds::recevoir(const std::vector<std::string>& adresses) {
   std::vector<url::Url> retenues;
@@ -33,4 +33,4 @@ void LiensProfonds::livrer() {
   }
 }
 
-}  // namespace orvane::shell::gtk
+}  // namespace orvane::shell

@@ -9,7 +9,7 @@
 
 #include "shell/shell.hpp"
 
-namespace orvane::shell::gtk {
+namespace orvane::shell {
 
 class LiensProfonds {
  public:
@@ -32,4 +32,4 @@ class LiensProfonds {
   GestionnaireLiens gestionnaire_;
 };
 
-}  // namespace orvane::shell::gtk
+}  // namespace orvane::shell
