@@ -48,9 +48,6 @@ Resultat<Actualiseur> construire_actualiseur(ReglagesMiseAJour reglages, const V
   auto paquet = chemin_du_paquet(*executable);
   if (!paquet)
     return Erreur{GenreErreur::executable_introuvable, "paquet introuvable pour " + executable->string()};
-  Transport transport{.certificats_invalides_acceptes = reglages.certificats_invalides_acceptes,
-                      .noms_d_hotes_invalides_acceptes = reglages.noms_d_hotes_invalides_acceptes,
-                      .protocole_non_securise = reglages.transport_non_securise};
   return Actualiseur{
       .reglages = std::move(reglages),
       .version_actuelle = version,
@@ -60,7 +57,6 @@ Resultat<Actualiseur> construire_actualiseur(ReglagesMiseAJour reglages, const V
       .agent = "orvane-updater/" + std::to_string(version.majeur) + "." + std::to_string(version.mineur) +
                "." + std::to_string(version.correctif),
       .entetes = {},
-      .transport = transport,
       .taille_archive_max = configuration::taille_maximale_archive,
       .paquet = std::move(*paquet),
   };
@@ -89,7 +85,7 @@ Resultat<std::optional<MiseAJour>> chercher(const Actualiseur& a) {
     auto adresse = adresse_de_requete(endpoint, a);
     if (!adresse) return adresse.erreur();
     std::string corps;
-    Requete requete{adresse.valeur().href(), a.agent, avec_accept(a.entetes, "application/json"), a.transport,
+    Requete requete{adresse.valeur().href(), a.agent, avec_accept(a.entetes, "application/json"), a.reglages.transport,
                     taille_manifeste_max};
     Reponse reponse = obtenir(requete, [&corps](std::span<const unsigned char> morceau, const Reponse&) {
       corps.append(reinterpret_cast<const char*>(morceau.data()), morceau.size());

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -10,18 +9,9 @@
 #include <vector>
 
 #include "update/erreur.hpp"
+#include "update/transport.hpp"
 
 namespace orvane::maj {
-
-// How a request may trust its server, and how long it waits for it.
-struct Transport {
-  bool certificats_invalides_acceptes = false;
-  bool noms_d_hotes_invalides_acceptes = false;
-  // When false, the redirects of an https request stay https.
-  bool protocole_non_securise = false;
-  // A transfer slower than one byte a second for this long is abandoned.
-  std::chrono::seconds silence_max{300};
-};
 
 struct Requete {
   std::string adresse;

@@ -24,7 +24,6 @@ struct Actualiseur {
   std::string type_paquet;   // "app"
   std::string agent;         // User-Agent
   std::vector<std::string> entetes;
-  Transport transport;
   std::uint64_t taille_archive_max = 0;  // a longer download is refused
   std::filesystem::path paquet;  // the installed application
 };

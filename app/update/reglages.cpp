@@ -41,18 +41,18 @@ Resultat<ReglagesMiseAJour> lire_reglages(const nlohmann::json& updater) {
   ReglagesMiseAJour reglages;
   struct {
     std::string_view cle;
-    bool ReglagesMiseAJour::*champ;
+    bool& champ;
   } const drapeaux[] = {
-      {"dangerousInsecureTransportProtocol", &ReglagesMiseAJour::transport_non_securise},
-      {"dangerousAcceptInvalidCerts", &ReglagesMiseAJour::certificats_invalides_acceptes},
-      {"dangerousAcceptInvalidHostnames", &ReglagesMiseAJour::noms_d_hotes_invalides_acceptes},
-      {"requireSignedVersion", &ReglagesMiseAJour::version_signee_exigee},
-      {"allowDowngrades", &ReglagesMiseAJour::retours_en_arriere_permis},
+      {"dangerousInsecureTransportProtocol", reglages.transport.protocole_non_securise},
+      {"dangerousAcceptInvalidCerts", reglages.transport.certificats_invalides_acceptes},
+      {"dangerousAcceptInvalidHostnames", reglages.transport.noms_d_hotes_invalides_acceptes},
+      {"requireSignedVersion", reglages.version_signee_exigee},
+      {"allowDowngrades", reglages.retours_en_arriere_permis},
   };
   for (const auto& [cle, champ] : drapeaux) {
     auto valeur = drapeau(updater, cle);
     if (!valeur) return valeur.erreur();
-    reglages.*champ = valeur.valeur();
+    champ = valeur.valeur();
   }
 
   const nlohmann::json* cle = chercher(updater, "pubkey");
@@ -65,7 +65,7 @@ Resultat<ReglagesMiseAJour> lire_reglages(const nlohmann::json& updater) {
       if (!texte.is_string()) return erreur("endpoint qui n'est pas un texte");
       auto adresse = url::Url::parse(texte.get_ref<const std::string&>());
       if (!adresse) return erreur("endpoint qui n'est pas une adresse: " + texte.get<std::string>());
-      if (!reglages.transport_non_securise && adresse->scheme() != "https") {
+      if (!reglages.transport.protocole_non_securise && adresse->scheme() != "https") {
         return Erreur{GenreErreur::endpoint_non_securise, "endpoint sans https: " + adresse->href()};
       }
       reglages.endpoints.push_back(std::move(*adresse));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "update/erreur.hpp"
+#include "update/transport.hpp"
 #include "url/url.hpp"
 
 namespace orvane::config {
@@ -17,9 +18,7 @@ namespace orvane::maj {
 struct ReglagesMiseAJour {
   std::vector<url::Url> endpoints;
   std::string cle_publique;
-  bool transport_non_securise = false;
-  bool certificats_invalides_acceptes = false;
-  bool noms_d_hotes_invalides_acceptes = false;
+  Transport transport;
   bool version_signee_exigee = false;
   bool retours_en_arriere_permis = false;
 };

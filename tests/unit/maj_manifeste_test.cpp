@@ -25,10 +25,10 @@ TEST(MajReglages, LectureDuSousArbre) {
   EXPECT_EQ(r.valeur().endpoints.size(), 1u);
   EXPECT_EQ(r.valeur().cle_publique, "Q0xF");
   EXPECT_TRUE(r.valeur().retours_en_arriere_permis);
-  EXPECT_TRUE(r.valeur().certificats_invalides_acceptes);
-  EXPECT_TRUE(r.valeur().noms_d_hotes_invalides_acceptes);
+  EXPECT_TRUE(r.valeur().transport.certificats_invalides_acceptes);
+  EXPECT_TRUE(r.valeur().transport.noms_d_hotes_invalides_acceptes);
   EXPECT_TRUE(r.valeur().version_signee_exigee);
-  EXPECT_FALSE(r.valeur().transport_non_securise);
+  EXPECT_FALSE(r.valeur().transport.protocole_non_securise);
 
   auto vide = lire_reglages(json{{"pubkey", "Q0xF"}});
   ASSERT_TRUE(vide);

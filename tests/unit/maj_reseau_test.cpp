@@ -98,7 +98,7 @@ TEST_F(MajReseau, LaDerniereErreurEstRendue) {
 TEST_F(MajReseau, LeDrapeauDesNomsDHotesLeveLaVerificationDuNom) {
   serveur.routes({{"/bon", route(200, manifeste("0.4.0").dump())}});
   Actualiseur a = actualiseur({"https://127.0.0.1:" + std::to_string(serveur.port()) + "/bon"});
-  a.transport.noms_d_hotes_invalides_acceptes = true;
+  a.reglages.transport.noms_d_hotes_invalides_acceptes = true;
   auto r = chercher(a);
   ASSERT_TRUE(r) << r.erreur().message;
   EXPECT_TRUE(r.valeur());
@@ -202,7 +202,7 @@ TEST_F(MajReseau, UnManifesteHostileEstRefuse) {
   };
   for (const auto& c : cas) {
     Actualiseur a = actualiseur({serveur.adresse(c.chemin), serveur.adresse("/bon")});
-    a.transport.silence_max = std::chrono::seconds(2);
+    a.reglages.transport.silence_max = std::chrono::seconds(2);
     auto r = sur_un_fil_de_tache([&] { return std::optional(chercher(a)); });
     if (c.erreur) {
       ASSERT_FALSE(*r) << c.chemin;
@@ -227,14 +227,14 @@ TEST_F(MajReseau, UneRedirectionVersHttpNEstSuivieQueSiLeTransportNonSecuriseEst
   EXPECT_EQ(requetes("/bon"), 0u);
 
   Actualiseur permis = actualiseur({serveur.adresse("/vers-http")});
-  permis.transport.protocole_non_securise = true;
+  permis.reglages.transport.protocole_non_securise = true;
   auto suivie = chercher(permis);
   ASSERT_TRUE(suivie) << suivie.erreur().message;
   EXPECT_TRUE(suivie.valeur());
 
   // A plain endpoint, allowed by the same setting, may still move to https.
   Actualiseur clair = actualiseur({serveur.adresse_http("/vers-https")});
-  clair.transport.protocole_non_securise = true;
+  clair.reglages.transport.protocole_non_securise = true;
   auto montee = chercher(clair);
   ASSERT_TRUE(montee) << montee.erreur().message;
   EXPECT_TRUE(montee.valeur());
@@ -247,7 +247,7 @@ TEST_F(MajReseau, UnCertificatQueLeSystemeIgnoreEstRefuse) {
   ASSERT_FALSE(refuse);
   EXPECT_EQ(refuse.erreur().genre, GenreErreur::reseau);
 
-  a.transport.certificats_invalides_acceptes = true;
+  a.reglages.transport.certificats_invalides_acceptes = true;
   auto accepte = chercher(a);
   ASSERT_TRUE(accepte) << accepte.erreur().message;
   EXPECT_TRUE(accepte.valeur());
@@ -320,7 +320,7 @@ TEST_F(MajTelechargement, UneArchiveHostileEstAbandonnee) {
   const std::uint64_t borne = contenu.size();
   MiseAJour m = trouver({{"status", 200}, {"repeat", "orvane"}}, cle.signer(fichier));
   a.taille_archive_max = borne;
-  a.transport.silence_max = std::chrono::seconds(2);
+  a.reglages.transport.silence_max = std::chrono::seconds(2);
   struct Cas {
     json route;
     std::optional<GenreErreur> erreur;  // nullopt: downloaded and verified
