@@ -61,7 +61,7 @@ Resultat<> executer(const std::vector<std::string>& commande, std::chrono::milli
   }
   if (code != 0) {
     return Erreur{GenreErreur::gestionnaire_paquets,
-                  commande.front() + " exited with " + std::to_string(code)};
+                  commande.front() + " a fini avec le code " + std::to_string(code)};
   }
   return {};
 }
@@ -81,22 +81,23 @@ Resultat<> installer_paquet_debian(std::span<const unsigned char> paquet, std::s
     return verifie;
 
   CopiePrivee copie;
-  if (auto e = copie.creer()) return erreur_systeme("cannot make a private directory", e);
+  if (auto e = copie.creer()) return erreur_systeme("répertoire privé impossible à créer", e);
   const std::string nom = std::string(nom_paquet_debian) + ".deb";
   const std::filesystem::path fichier = copie.dossier() / nom;
   if (auto e = ecrire_tout(copie.dossier(), nom, paquet))
-    return erreur_systeme("cannot write " + fichier.string(), e);
+    return erreur_systeme("écriture impossible: " + fichier.string(), e);
 
   // The signed bytes must be Orvane's package at the announced version: apt
   // installs whatever package a file holds.
   std::string champs;
   if (auto lus = executer({"dpkg-deb", "--field", fichier.string(), "Package", "Version"}, 30s, champs);
       !lus) {
-    return Erreur{GenreErreur::archive, "not a Debian package: " + lus.erreur().message};
+    return Erreur{GenreErreur::archive, "pas un paquet Debian: " + lus.erreur().message};
   }
   const std::string attendus =
       "Package: " + std::string(nom_paquet_debian) + "\nVersion: " + version_debian(version) + "\n";
-  if (champs != attendus) return Erreur{GenreErreur::archive, "not Orvane's package " + std::string(version)};
+  if (champs != attendus)
+    return Erreur{GenreErreur::archive, "pas le paquet d'Orvane " + std::string(version)};
 
   // --no-remove: an update may add dependencies, never take anything away.
   std::string sortie;

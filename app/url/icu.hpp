@@ -1,9 +1,6 @@
 #pragma once
-// ICU's IDNA functions, found at run time in whichever ICU the system has.
-// ICU's library and symbol names carry its major version (libicuuc.so.72,
-// uidna_openUTS46_72), which changes between releases of a distribution; the
-// web engine already loads the system's own copy, so the program looks for
-// that one rather than linking one version by name or carrying a second copy.
+// ICU's IDNA functions, from whichever ICU the system has (systeme/icu.hpp
+// says why it is found at run time).
 
 #include <unicode/uidna.h>
 
