@@ -27,7 +27,7 @@ Contexte construire_contexte() {
       .version_semver = *version,
       .identifiant = std::string(c::identifiant),
       .description = std::string(c::description),
-      .nom_paquet = std::string(c::nom_paquet),
+      .nom_empaquetage = std::string(c::nom_empaquetage),
       .politique_locale = politique_locale(c::origine_du_site),
       .reglages_services = nlohmann::json::object(),
   };

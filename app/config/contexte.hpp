@@ -15,7 +15,7 @@ struct Contexte {
   Version version_semver;
   std::string identifiant;
   std::string description;
-  std::string nom_paquet;
+  std::string nom_empaquetage;
   std::string politique_locale;
   // Service settings by service key ("deep-link", "updater").
   nlohmann::json reglages_services;
