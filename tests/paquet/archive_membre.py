@@ -16,7 +16,7 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import bureau_de_test as bt  # noqa: E402
 from site_de_test import verifier  # noqa: E402
-from processus import PERSONNE, en_personne, processus_de, sortie  # noqa: E402
+from processus import PERSONNE, comme_personne, en_personne, processus_de, sortie  # noqa: E402
 
 FOND = (0x0A, 0x0D, 0x14)     # start page
 BLANC = (0xFF, 0xFF, 0xFF)    # its symbol's ring
@@ -59,10 +59,9 @@ def cas_installation(archive, artefacts):
         home, installer = preparer(racine, archive)
         avant = contenu(home)
         with bt.Bureau(os.path.join(racine, "bureau")) as bureau:
-            bus = subprocess.Popen(["setpriv", f"--reuid={PERSONNE.pw_uid}", f"--regid={PERSONNE.pw_gid}",
-                                    "--clear-groups", "dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
-                                   env={"HOME": home, "PATH": "/usr/bin:/bin"})
+            bus = subprocess.Popen(comme_personne(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                                                  {"HOME": home, "PATH": "/usr/bin:/bin"}),
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
             env = {"HOME": home, "PATH": "/usr/bin:/bin", "DISPLAY": bureau.env["DISPLAY"], "LANG": "C.UTF-8",
                    "GDK_BACKEND": "x11", "NO_AT_BRIDGE": "1",
                    "DBUS_SESSION_BUS_ADDRESS": bus.stdout.readline().strip()}
@@ -116,11 +115,9 @@ def cas_bibliotheque_manquante(archive):
         os.makedirs(travail)
         cachee = "libwebkitgtk-6.0.so.4"
         os.mknod(os.path.join(haut, cachee), 0o600 | 0o020000, os.makedev(0, 0))
-        script = (f'mount -t overlay overlay -o lowerdir="$0",upperdir="$1",workdir="$2" "$0" && '
-                  f'exec setpriv --reuid={PERSONNE.pw_uid} --regid={PERSONNE.pw_gid} --clear-groups '
-                  f'env -i HOME="$3" PATH=/usr/bin:/bin "$4"')
-        r = subprocess.run(["unshare", "-m", "sh", "-c", script, BIBLIOTHEQUES, haut, travail, home, installer],
-                           capture_output=True, text=True)
+        script = 'mount -t overlay overlay -o lowerdir="$0",upperdir="$1",workdir="$2" "$0" && shift 2 && exec "$@"'
+        r = sortie(["unshare", "-m", "sh", "-c", script, BIBLIOTHEQUES, haut, travail,
+                    *comme_personne([installer], {"HOME": home, "PATH": "/usr/bin:/bin"})])
         verifier(r.returncode == 1, f"installer exit {r.returncode}: {r.stdout}{r.stderr}")
         verifier(cachee in r.stderr and "apt install libwebkitgtk-6.0-4" in r.stderr
                  and "dnf install webkitgtk6.0" in r.stderr, f"the packages are not named: {r.stderr}")

@@ -26,10 +26,15 @@ def lancer(commande, env, journal=None, **options):
             flux.close()
 
 
+def comme_personne(commande, env):
+    """The command run as nobody with only the given environment (needs root)."""
+    return ["setpriv", f"--reuid={PERSONNE.pw_uid}", f"--regid={PERSONNE.pw_gid}", "--clear-groups",
+            "env", "-i", *(f"{k}={v}" for k, v in env.items()), *commande]
+
+
 def en_personne(commande, env, **options):
     """Runs the command as nobody with only the given environment, and waits."""
-    return sortie(["setpriv", f"--reuid={PERSONNE.pw_uid}", f"--regid={PERSONNE.pw_gid}", "--clear-groups",
-                   "env", "-i", *(f"{k}={v}" for k, v in env.items()), *commande], **options)
+    return sortie(comme_personne(commande, env), **options)
 
 
 def descendants(racine):
