@@ -1,6 +1,6 @@
 #pragma once
-// Real peers for the update tests: processes, the test CA, the loopback
-// HTTPS site and minisign.
+// Real peers for the update tests: the test CA, the loopback HTTPS site and
+// minisign.
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
