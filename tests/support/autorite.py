@@ -13,7 +13,8 @@ prints the paths as one JSON object; --garder keeps a CA already made there.
 import argparse
 import json
 import os
-import subprocess
+
+from processus import sortie
 
 ICI = os.path.dirname(os.path.abspath(__file__))
 CONFIANCE = os.path.join(ICI, "confiance")
@@ -22,7 +23,7 @@ HOTES = ("localhost", "127.0.0.1")
 
 
 def _openssl(*arguments):
-    r = subprocess.run(["openssl", *arguments], capture_output=True, text=True)
+    r = sortie(["openssl", *arguments])
     if r.returncode != 0:
         raise RuntimeError(f"openssl {arguments[0]} a échoué: {r.stderr.strip()}")
 
