@@ -105,8 +105,13 @@ class Bureau:
     def fenetres(self, titre, visibles=True):
         """The windows of this title (a regular expression) now; an error of
         xdotool's fails the test instead of reading as "none"."""
-        r = subprocess.run(["xdotool", "search", *(["--onlyvisible"] if visibles else []), "--name", titre],
-                           env=self.env, capture_output=True, text=True)
+        for _ in range(5):
+            r = subprocess.run(["xdotool", "search", *(["--onlyvisible"] if visibles else []), "--name", titre],
+                               env=self.env, capture_output=True, text=True)
+            # A window that goes away while xdotool walks the tree is a race,
+            # not an error: the walk is taken again.
+            if "BadWindow" not in r.stderr:
+                break
         # xdotool says "none found" by its status alone.
         if r.returncode not in (0, 1) or r.stderr.strip() or (r.returncode == 1 and r.stdout.strip()):
             raise Echec(f"xdotool search a échoué ({r.returncode}): {r.stderr.strip()}")
