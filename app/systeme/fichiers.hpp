@@ -1,12 +1,14 @@
 #pragma once
-// The file-system calls an update's installation makes, one function each. A
-// final symbolic link is never followed unless a function says so.
+// The file-system calls an update's installation and the program's small
+// files make, one function each. A final symbolic link is never followed
+// unless a function says so.
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -71,5 +73,13 @@ std::error_code ecrire(int fichier, std::span<const char> octets, std::int64_t p
 // Sets the final size, the permission bits and the modification time.
 std::error_code terminer_fichier(int fichier, std::int64_t taille, unsigned mode, DateFichier modification);
 std::error_code creer_lien_dans(int dossier, const std::string& nom, const std::string& cible);
+
+// A whole regular file of at most `taille_max` bytes (larger: EFBIG).
+std::error_code lire_fichier(const std::filesystem::path& chemin, std::size_t taille_max, std::string& contenu);
+// Replaces a file whole: a temporary file beside it is written, given `mode`,
+// flushed and renamed over it, then the folder is flushed. Readers see the
+// old content or the new one, never a part. A missing folder is made, for
+// its owner only.
+std::error_code remplacer_fichier(const std::filesystem::path& chemin, std::string_view contenu, unsigned mode);
 
 }  // namespace orvane::systeme

@@ -158,4 +158,52 @@ std::error_code creer_lien_dans(int dossier, const std::string& nom, const std::
   return si_echec(symlinkat(cible.c_str(), dossier, nom.c_str()));
 }
 
+std::error_code lire_fichier(const std::filesystem::path& chemin, std::size_t taille_max, std::string& contenu) {
+  contenu.clear();
+  std::error_code erreur;
+  Descripteur fichier = ouvert(open(chemin.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC), erreur);
+  if (erreur) return erreur;
+  struct stat s {};
+  if (fstat(fichier.fd(), &s) < 0) return derniere_erreur();
+  if (!S_ISREG(s.st_mode)) return std::make_error_code(std::errc::invalid_argument);
+  char tampon[4096];
+  while (true) {
+    const ssize_t lus = read(fichier.fd(), tampon, sizeof tampon);
+    if (lus < 0) {
+      if (errno == EINTR) continue;
+      return derniere_erreur();
+    }
+    if (lus == 0) return {};
+    if (contenu.size() + static_cast<std::size_t>(lus) > taille_max) {
+      contenu.clear();
+      return std::make_error_code(std::errc::file_too_large);
+    }
+    contenu.append(tampon, static_cast<std::size_t>(lus));
+  }
+}
+
+std::error_code remplacer_fichier(const std::filesystem::path& chemin, std::string_view contenu, unsigned mode) {
+  const std::filesystem::path dossier = chemin.parent_path().empty() ? "." : chemin.parent_path();
+  std::error_code erreur;
+  const bool cree = std::filesystem::create_directories(dossier, erreur);
+  if (erreur) return erreur;
+  if (cree && chmod(dossier.c_str(), 0700) < 0) return derniere_erreur();
+  std::string modele = (dossier / ("." + chemin.filename().string() + ".XXXXXX")).string();
+  Descripteur temporaire = ouvert(mkostemp(modele.data(), O_CLOEXEC), erreur);
+  if (erreur) return erreur;
+  auto abandonner = [&](std::error_code cause) {
+    unlink(modele.c_str());
+    return cause;
+  };
+  if (auto e = ecrire(temporaire.fd(), std::span<const char>(contenu.data(), contenu.size()), 0)) {
+    return abandonner(e);
+  }
+  if (fchmod(temporaire.fd(), mode) < 0 || fsync(temporaire.fd()) < 0) return abandonner(derniere_erreur());
+  temporaire = Descripteur();
+  if (rename(modele.c_str(), chemin.c_str()) < 0) return abandonner(derniere_erreur());
+  Descripteur parent = ouvert(open(dossier.c_str(), ouverture_dossier), erreur);
+  if (erreur) return erreur;
+  return si_echec(fsync(parent.fd()));
+}
+
 }  // namespace orvane::systeme
