@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "shell/gtk/barre_de_menus.hpp"
+#include "shell/gtk/commandes_page.hpp"
 #include "shell/gtk/dialogues.hpp"
 #include "shell/gtk/fenetre_gtk.hpp"
 #include "shell/gtk/icone.hpp"
@@ -52,6 +53,7 @@ ApplicationGtk::~ApplicationGtk() {
 
 void ApplicationGtk::au_demarrage(GApplication*, gpointer moi) {
   installer_actions(*static_cast<ApplicationGtk*>(moi));
+  installer_commandes_page(*static_cast<ApplicationGtk*>(moi));
 }
 
 void ApplicationGtk::habiller() {

@@ -81,15 +81,17 @@ void processus_perdu(WebKitWebView* vue, WebKitWebProcessTerminationReason raiso
 
 // Keys and buttons the user presses anywhere in the window, seen before the
 // page. The page gets them all but the mouse's back and forward buttons and
-// Escape in full screen, which leaves it.
+// Escape in full screen, which leaves it (once the find bar is closed).
 gboolean entree_utilisateur(GtkEventControllerLegacy*, GdkEvent* evenement, gpointer donnees) {
   auto* fenetre = static_cast<FenetreGtk*>(donnees);
   const GdkEventType type = gdk_event_get_event_type(evenement);
   if (type != GDK_KEY_PRESS && type != GDK_BUTTON_PRESS && type != GDK_TOUCH_BEGIN) return FALSE;
   fenetre->application().noter_geste();
   if (type == GDK_BUTTON_PRESS) return fenetre->application().bouton_souris(gdk_button_event_get_button(evenement));
+  GtkWidget* recherche = fenetre->barre_de_recherche();
   if (type == GDK_KEY_PRESS && gdk_key_event_get_keyval(evenement) == GDK_KEY_Escape &&
-      gtk_window_is_fullscreen(fenetre->fenetre())) {
+      gtk_window_is_fullscreen(fenetre->fenetre()) &&
+      !(recherche && gtk_search_bar_get_search_mode(GTK_SEARCH_BAR(recherche)))) {
     gtk_window_unfullscreen(fenetre->fenetre());
     return TRUE;
   }

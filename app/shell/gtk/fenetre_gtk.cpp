@@ -14,6 +14,7 @@
 #include "shell/gtk/crochets_vue.hpp"
 #include "shell/gtk/glib_outils.hpp"
 #include "shell/gtk/moteur.hpp"
+#include "shell/gtk/recherche.hpp"
 #include "shell/gtk/rendu.hpp"
 
 namespace orvane::shell::gtk {
@@ -129,12 +130,15 @@ Resultat<std::unique_ptr<FenetreGtk>> FenetreGtk::creer(ApplicationGtk& applicat
   gtk_widget_set_hexpand(vue, TRUE);
   gtk_widget_set_vexpand(vue, TRUE);
   GtkWidget* boite = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  GtkWidget* recherche = nouvelle_barre_de_recherche(WEBKIT_WEB_VIEW(vue));
+  gtk_box_append(GTK_BOX(boite), recherche);
   GtkWidget* support_avis = nouveau_support_avis(vue);
   gtk_box_append(GTK_BOX(boite), support_avis);
   gtk_window_set_child(GTK_WINDOW(fenetre), boite);
 
   moi->fenetre_ = GTK_WINDOW(fenetre);
   moi->boite_ = boite;
+  moi->recherche_ = recherche;
   moi->support_avis_ = support_avis;
   g_object_set_data(G_OBJECT(fenetre), cle_fenetre, moi.get());
   g_signal_connect(fenetre, "destroy", G_CALLBACK(fenetre_detruite), moi.get());
@@ -171,6 +175,7 @@ void FenetreGtk::detacher() {
   fenetre_ = nullptr;
   boite_ = nullptr;
   barre_ = nullptr;
+  recherche_ = nullptr;
   support_avis_ = nullptr;
   vue_ = nullptr;
 }

@@ -38,6 +38,8 @@ class FenetreGtk final : public Fenetre {
   GtkWindow* fenetre() const { return fenetre_; }
   WebKitWebView* vue() const { return vue_; }
   ApplicationGtk& application() const { return application_; }
+  // The find bar above the page.
+  GtkWidget* barre_de_recherche() const { return recherche_; }
   // Shows this menu bar model above the web view, replacing the former one.
   void montrer_menu(GMenuModel* modele);
   // The widgets are gone; every operation fails from now on.
@@ -50,8 +52,9 @@ class FenetreGtk final : public Fenetre {
   ApplicationGtk& application_;
   DescriptionFenetre description_;
   GtkWindow* fenetre_ = nullptr;
-  GtkWidget* boite_ = nullptr;  // the menu bar, then the web view
+  GtkWidget* boite_ = nullptr;  // the menu bar, the find bar, then the web view
   GtkWidget* barre_ = nullptr;
+  GtkWidget* recherche_ = nullptr;
   GtkWidget* support_avis_ = nullptr;  // the web view and the notices over it
   WebKitWebView* vue_ = nullptr;
 };
