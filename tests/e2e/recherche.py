@@ -5,8 +5,8 @@ from the accessibility tree), Enter and Shift+Enter move from match to match
 (the page reports its selection), Escape closes the bar and gives the keys
 back to the page; Ctrl+P shows the print dialog over the window, and printing
 to GTK's file printer (the remembered print settings the test writes first)
-writes a PDF whose text (pdftotext) holds the page's heading; the settings
-chosen are written back. Screenshots of the find bar and the print dialog are
+writes a PDF whose text (pdftotext) holds the page's heading, also when the
+remembered page setup is broken; the settings chosen are written back whole. Screenshots of the find bar and the print dialog are
 kept under artefacts/.
 
 Usage: recherche.py --programme PATH --port N --artefacts DIR CASE
@@ -83,7 +83,7 @@ class Essai:
         return debut
 
 
-def parcours(e, langue):
+def parcours(e, langue, mise_en_page_abimee=False):
     textes = TEXTES[langue]
     e.bureau.env["LANG"] = langue
     for variable in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
@@ -92,9 +92,12 @@ def parcours(e, langue):
     pdf = os.path.join(e.dossier, "page.pdf")
     reglages = os.path.join(e.bureau.env["XDG_DATA_HOME"], "com.orvane.mac", "impression.ini")
     os.makedirs(os.path.dirname(reglages), exist_ok=True)
-    with open(reglages, "w") as f:
+    with open(reglages, "wb") as f:
         f.write(f"[Print Settings]\nprinter={IMPRIMANTE_FICHIER[langue]}\n"
-                f"output-uri=file://{urllib.parse.quote(pdf)}\noutput-file-format=pdf\n")
+                f"output-uri=file://{urllib.parse.quote(pdf)}\noutput-file-format=pdf\n".encode())
+        if mise_en_page_abimee:
+            # A page setup GTK cannot read: the printer still holds, the page setup is GTK's own.
+            f.write(b"[Page Setup]\nPPDName=\xff\xfe\nWidth=-3\nHeight=abc\nOrientation=sideways\n")
 
     debut = time.time()
     programme = e.bureau.lancer_programme([e.args.programme, "orvane://rapport"], e.ca["bundle"],
@@ -149,11 +152,12 @@ def parcours(e, langue):
         raise bt.Echec(f"le PDF ne contient pas « {TITRE} »: {texte[:300]!r}")
     # The choices are kept for the next launch, page setup included.
     choix = configparser.ConfigParser(interpolation=None)
-    choix.read(reglages)
+    with open(reglages, errors="replace") as f:
+        ecrits = f.read()
+    choix.read_string(ecrits)
     if choix.get("Print Settings", "printer", fallback=None) != IMPRIMANTE_FICHIER[langue] \
-            or not choix.has_section("Page Setup"):
-        with open(reglages) as f:
-            raise bt.Echec(f"choix d'impression non enregistrés: {f.read()}")
+            or choix.get("Page Setup", "Orientation", fallback=None) != "portrait":
+        raise bt.Echec(f"choix d'impression non enregistrés: {ecrits}")
 
     if programme.poll() is not None:
         raise bt.Echec("le programme s'est terminé")
@@ -163,7 +167,7 @@ def parcours(e, langue):
 
 CAS = {
     "francais": lambda e: parcours(e, "fr_FR.UTF-8"),
-    "anglais": lambda e: parcours(e, "en_US.UTF-8"),
+    "anglais": lambda e: parcours(e, "en_US.UTF-8", mise_en_page_abimee=True),
 }
 
 
