@@ -161,7 +161,8 @@ GtkWidget* nouvelle_barre_de_recherche(WebKitWebView* vue) {
 
   r->compte = gtk_label_new(nullptr);
   gtk_widget_add_css_class(r->compte, "dim-label");
-  gtk_label_set_width_chars(GTK_LABEL(r->compte), 16);
+  // Wide enough for the longest count, so the bar does not shift as it changes.
+  gtk_label_set_width_chars(GTK_LABEL(r->compte), 29);
   gtk_label_set_xalign(GTK_LABEL(r->compte), 0);
 
   GtkWidget* contenu = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
