@@ -2,6 +2,7 @@
 // The menu bar as a platform-neutral model: the program builds it, the
 // backend renders it.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,6 +67,14 @@ struct SousMenu {
   std::vector<EntreeMenu> entrees;
 };
 
+// A line About shows under the details, with a button that changes what it
+// says (the button's action runs on the main thread).
+struct LigneAPropos {
+  std::string texte;
+  std::string bouton;  // no button when empty
+  std::function<void()> action;
+};
+
 // What the About item shows, in the interface language.
 struct APropos {
   std::string titre;
@@ -75,6 +84,8 @@ struct APropos {
   std::string site;  // an address
   std::string libelle_site;
   std::string licences;  // of what the program ships (the fonts)
+  // Read each time About opens and after its button was used.
+  std::function<std::optional<LigneAPropos>()> permission;
 };
 
 struct BarreDeMenus {

@@ -101,6 +101,38 @@ struct GestionnaireTelechargement {
   std::function<void(Fenetre&, const TelechargementTermine&)> termine;
 };
 
+// A permission a page asks for: notifications, or any other kind (camera,
+// microphone, location, ...), which the program never grants.
+enum class GenrePermission { notifications, autre };
+
+struct DemandePermission {
+  GenrePermission genre = GenrePermission::autre;
+  // The main frame's address for a request; for a query, the asking
+  // document's origin.
+  url::Url adresse;
+};
+
+// What a page learns of a permission without asking for it.
+enum class EtatPermission { accordee, refusee, a_demander };
+
+// A notification a page shows.
+struct NotificationPage {
+  std::string titre;
+  std::string corps;
+  url::Url page;  // the main frame's address
+};
+
+struct GestionnairePermissions {
+  // A page asks; `repondre` gives the answer, at once or later, at most once
+  // and on the main thread. A request left unanswered is denied.
+  std::function<void(Fenetre&, const DemandePermission&, std::function<void(bool)> repondre)> demande;
+  // A page queries a permission's state (navigator.permissions).
+  std::function<EtatPermission(const DemandePermission&)> etat;
+  // A page shows a notification: true lets it reach the desktop, where a
+  // click brings the window forward and reaches the page.
+  std::function<bool(Fenetre&, const NotificationPage&)> notification;
+};
+
 struct DescriptionFenetre {
   std::string label;
   std::string titre;
@@ -117,6 +149,8 @@ struct DescriptionFenetre {
   // The main frame's current address, when a page commits and when it finishes.
   std::function<void(Fenetre&, const url::Url&, PhaseChargement)> chargement_page;
   GestionnaireTelechargement telechargement;
+  // Without it every permission is denied and no notification shows.
+  GestionnairePermissions permissions;
 };
 
 // An answer of the private scheme that serves the local pages.
@@ -225,6 +259,14 @@ class Application {
   // it, or with nullopt when there is none or it cannot be read.
   virtual void lire_presse_papiers(std::function<void(std::optional<std::string>)> suite) = 0;
   virtual void ecrire_presse_papiers(const std::string& texte) = 0;
+
+  // The folder where the web engine keeps the site's data, for the program's
+  // own small files beside it.
+  virtual std::filesystem::path dossier_des_donnees() const = 0;
+  // The remembered notification decisions by origin (serialised, as
+  // "https://host:port"), which pages see in Notification.permission without
+  // asking; replaces the former ones.
+  virtual void regler_notifications(std::vector<std::string> autorisees, std::vector<std::string> refusees) = 0;
 
   // Runs a task on a worker thread; nobody waits for it.
   virtual void lancer_tache(std::function<void()> tache) = 0;

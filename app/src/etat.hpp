@@ -2,10 +2,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <utility>
+#include <vector>
+
+#include "src/permissions.hpp"
 
 #include "systeme/horloge.hpp"
 #include "url/url.hpp"
@@ -36,6 +40,15 @@ class Protege {
   T valeur_;
 };
 
+// The notification decisions as their file holds them, and the pages'
+// requests waiting for the one question on screen.
+struct Notifications {
+  std::filesystem::path fichier;
+  Decisions decisions;
+  bool question_posee = false;
+  std::vector<std::function<void(bool)>> en_attente;
+};
+
 // The application's one shared record. Each field has its own lock; the only
 // code that holds two takes dernier_lien_dehors before derniere_page_du_site.
 struct Etat {
@@ -45,6 +58,7 @@ struct Etat {
   // The destination of each download under way, by its number.
   Protege<std::map<std::uint64_t, std::filesystem::path>> destinations_des_telechargements;
   Protege<double> taille{1.0};
+  Protege<Notifications> notifications;
 };
 
 }  // namespace orvane

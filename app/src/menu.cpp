@@ -4,6 +4,7 @@
 
 #include "orvane/configuration.hpp"
 #include "shell/langue.hpp"
+#include "src/notifications.hpp"
 #include "src/site.hpp"
 
 namespace orvane {
@@ -42,7 +43,7 @@ EntreeStandard fenetre(ActionStandard action, std::string_view francais, std::st
   return sur_mac ? standard(action, francais, anglais) : standard(action, francais_linux, anglais_linux);
 }
 
-shell::APropos a_propos() {
+shell::APropos a_propos(shell::Application& app) {
   namespace cfg = configuration;
   return {
       .titre = std::string(t("À propos de Orvane", "About Orvane")),
@@ -59,12 +60,13 @@ shell::APropos a_propos() {
                                 "Figtree Project Authors) and DM Mono (The DM Mono Project Authors), under the "
                                 "SIL Open Font License 1.1.")) +
                   "\nhttps://openfontlicense.org",
+      .permission = [&app] { return ligne_notifications(app); },
   };
 }
 
 }  // namespace
 
-shell::Resultat<shell::BarreDeMenus> menu(shell::Application&) {
+shell::Resultat<shell::BarreDeMenus> menu(shell::Application& app) {
   shell::SousMenu application{
       .titre = "Orvane",
       .entrees = {standard(ActionStandard::a_propos, "À propos de Orvane", "About Orvane"), Separateur{},
@@ -107,7 +109,7 @@ shell::Resultat<shell::BarreDeMenus> menu(shell::Application&) {
 
   return shell::BarreDeMenus{.sous_menus = {std::move(application), std::move(compte), std::move(edition),
                                             std::move(presentation), std::move(fenetres)},
-                             .a_propos = a_propos()};
+                             .a_propos = a_propos(app)};
 }
 
 }  // namespace orvane

@@ -4,6 +4,7 @@
 #include "src/liens.hpp"
 #include "src/menu.hpp"
 #include "src/navigation.hpp"
+#include "src/notifications.hpp"
 #include "src/scripts.hpp"
 #include "src/site.hpp"
 #include "src/telechargements.hpp"
@@ -33,14 +34,18 @@ shell::DescriptionFenetre description_fenetre_principale(shell::Application& app
       .nouvelle_fenetre = {},
       .chargement_page = {},
       .telechargement = gestionnaire_telechargement(app),
+      .permissions = {},
   };
   attacher_navigation(app, description);
+  attacher_permissions(app, description);
   return description;
 }
 
 }  // namespace
 
 shell::Resultat<> preparer(shell::Application& app) {
+  // Before the first page: it sees the remembered decisions at once.
+  charger_notifications(app);
   auto fenetre = app.creer_fenetre(description_fenetre_principale(app));
   if (!fenetre) return fenetre.erreur();
 

@@ -106,6 +106,14 @@ void ApplicationDouble::ecrire_presse_papiers(const std::string& texte) {
   presse_papiers = texte;
 }
 
+void ApplicationDouble::regler_notifications(std::vector<std::string> autorisees,
+                                             std::vector<std::string> refusees) {
+  std::string texte;
+  for (const auto& origine : autorisees) texte += "+" + origine + " ";
+  for (const auto& origine : refusees) texte += "-" + origine + " ";
+  journal.push_back({"regler_notifications", texte});
+}
+
 void ApplicationDouble::lancer_tache(std::function<void()> tache) {
   journal.push_back({"lancer_tache", {}});
   taches.push_back(std::move(tache));

@@ -2,6 +2,7 @@
 // A recording stand-in for the desktop shell: every operation is written to
 // a journal, and tests fire the hooks the program registered.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -50,6 +51,9 @@ class FenetreDouble : public shell::Fenetre {
 
   // Hooks, as the web view would fire them.
   bool filtrer(const url::Url& adresse) { return description_.filtre_navigation(adresse); }
+  void demander_permission(const shell::DemandePermission& demande, std::function<void(bool)> repondre) {
+    description_.permissions.demande(*this, demande, std::move(repondre));
+  }
   shell::ReponseNouvelleFenetre nouvelle_fenetre(const url::Url& adresse) {
     return description_.nouvelle_fenetre(adresse, {});
   }
@@ -80,6 +84,8 @@ class ApplicationDouble : public shell::Application {
   void confier_au_systeme(const std::string& adresse, std::function<void()> echec) override;
   void lire_presse_papiers(std::function<void(std::optional<std::string>)> suite) override;
   void ecrire_presse_papiers(const std::string& texte) override;
+  std::filesystem::path dossier_des_donnees() const override { return dossier_des_donnees_test; }
+  void regler_notifications(std::vector<std::string> autorisees, std::vector<std::string> refusees) override;
   void lancer_tache(std::function<void()> tache) override;
   void sur_fil_principal(std::function<void()> travail) override;
   [[noreturn]] void redemarrer() override;
@@ -109,6 +115,8 @@ class ApplicationDouble : public shell::Application {
   bool sortie_refusee = false;
   // Tasks handed to lancer_tache, run by the test when it wants.
   std::vector<std::function<void()>> taches;
+  // What dossier_des_donnees gives; empty unless a test sets it.
+  std::filesystem::path dossier_des_donnees_test;
   // When set, creer_fenetre and installer_menu fail with this cause.
   std::optional<std::string> echec_creation;
 

@@ -29,8 +29,8 @@ class Preparation : public ::testing::Test {
 TEST_F(Preparation, CreatesWindowInstallsMenuRegistersHandlersThenStartsTheUpdateCheck) {
   ASSERT_TRUE(preparer(app_).ok());
   EXPECT_EQ(noms(app_.journal),
-            (std::vector<std::string>{"creer_fenetre", "installer_menu", "ajouter_gestionnaire_menu",
-                                      "enregistrer_liens", "lancer_tache"}));
+            (std::vector<std::string>{"regler_notifications", "creer_fenetre", "installer_menu",
+                                      "ajouter_gestionnaire_menu", "enregistrer_liens", "lancer_tache"}));
   EXPECT_EQ(app_.taches.size(), 1u);
   ASSERT_TRUE(app_.menu.has_value());
   EXPECT_EQ(app_.menu->sous_menus.size(), 5u);
@@ -54,6 +54,7 @@ TEST_F(Preparation, MainWindowDescription) {
   EXPECT_TRUE(d.scripts_initiaux[0].cadre_principal_seulement);
   EXPECT_TRUE(d.filtre_navigation && d.nouvelle_fenetre && d.chargement_page);
   EXPECT_TRUE(d.telechargement.demande && d.telechargement.termine);
+  EXPECT_TRUE(d.permissions.demande && d.permissions.etat && d.permissions.notification);
 }
 
 TEST_F(Preparation, TheRegisteredHandlersReachTheWindow) {
@@ -71,7 +72,7 @@ TEST_F(Preparation, AWindowThatCannotBeCreatedIsReturned) {
   auto resultat = preparer(app_);
   ASSERT_FALSE(resultat.ok());
   EXPECT_EQ(resultat.erreur().cause, "pas d'affichage");
-  EXPECT_EQ(noms(app_.journal), std::vector<std::string>{"creer_fenetre"});
+  EXPECT_EQ(noms(app_.journal), (std::vector<std::string>{"regler_notifications", "creer_fenetre"}));
   EXPECT_TRUE(app_.taches.empty());
 }
 
@@ -90,7 +91,7 @@ TEST(PreparationMenu, AMenuBarThatCannotBeInstalledIsReturned) {
   auto resultat = preparer(app);
   ASSERT_FALSE(resultat.ok());
   EXPECT_EQ(resultat.erreur().cause, "barre refusée");
-  EXPECT_EQ(noms(app.journal), (std::vector<std::string>{"creer_fenetre", "installer_menu"}));
+  EXPECT_EQ(noms(app.journal), (std::vector<std::string>{"regler_notifications", "creer_fenetre", "installer_menu"}));
   EXPECT_TRUE(app.taches.empty());
 }
 

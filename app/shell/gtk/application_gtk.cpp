@@ -13,6 +13,7 @@
 #include "shell/gtk/fenetre_gtk.hpp"
 #include "shell/gtk/icone.hpp"
 #include "shell/gtk/moteur.hpp"
+#include "shell/gtk/notifications.hpp"
 #include "shell/gtk/rendu.hpp"
 #include "systeme/executable.hpp"
 #include "systeme/ouvrir.hpp"
@@ -52,8 +53,10 @@ ApplicationGtk::~ApplicationGtk() {
 }
 
 void ApplicationGtk::au_demarrage(GApplication*, gpointer moi) {
-  installer_actions(*static_cast<ApplicationGtk*>(moi));
-  installer_commandes_page(*static_cast<ApplicationGtk*>(moi));
+  auto* application = static_cast<ApplicationGtk*>(moi);
+  installer_actions(*application);
+  installer_commandes_page(*application);
+  application->notifications_ = std::make_unique<NotificationsBureau>(*application);
 }
 
 void ApplicationGtk::habiller() {
@@ -254,6 +257,18 @@ void ApplicationGtk::lire_presse_papiers(std::function<void(std::optional<std::s
         },
         attente);
   });
+}
+
+std::filesystem::path ApplicationGtk::dossier_des_donnees() const {
+  Texte chemin(g_build_filename(g_get_user_data_dir(), contexte_.identifiant.c_str(), nullptr));
+  return chemin.get();
+}
+
+void ApplicationGtk::regler_notifications(std::vector<std::string> autorisees, std::vector<std::string> refusees) {
+  notifications_autorisees_ = std::move(autorisees);
+  notifications_refusees_ = std::move(refusees);
+  // A running engine learns them at once; a later one when it starts.
+  if (moteur_) moteur_->regler_notifications(notifications_autorisees_, notifications_refusees_);
 }
 
 void ApplicationGtk::lancer_tache(std::function<void()> tache) {

@@ -21,6 +21,7 @@ namespace orvane::shell::gtk {
 
 class FenetreGtk;
 class Moteur;
+class NotificationsBureau;
 
 class ApplicationGtk final : public ApplicationPlateforme {
  public:
@@ -44,6 +45,9 @@ class ApplicationGtk final : public ApplicationPlateforme {
   void lire_presse_papiers(std::function<void(std::optional<std::string>)> suite) override;
   void ecrire_presse_papiers(const std::string& texte) override;
 
+  std::filesystem::path dossier_des_donnees() const override;
+  void regler_notifications(std::vector<std::string> autorisees, std::vector<std::string> refusees) override;
+
   void lancer_tache(std::function<void()> tache) override;
   void sur_fil_principal(std::function<void()> travail) override;
   [[noreturn]] void redemarrer() override;
@@ -65,6 +69,11 @@ class ApplicationGtk final : public ApplicationPlateforme {
   // The user pressed a key or a button in a window; a window shows a new page.
   void noter_geste() { ++gestes_; }
   void noter_page() { ++pages_; }
+  // The pages' notifications on the desktop, and the remembered decisions the
+  // engine gives the pages.
+  NotificationsBureau& notifications() { return *notifications_; }
+  const std::vector<std::string>& notifications_autorisees() const { return notifications_autorisees_; }
+  const std::vector<std::string>& notifications_refusees() const { return notifications_refusees_; }
   // Called when a window's widget is gone; the object is freed later.
   void oublier_fenetre(FenetreGtk* fenetre);
 
@@ -87,6 +96,9 @@ class ApplicationGtk final : public ApplicationPlateforme {
   std::filesystem::path executable_;
   Objet<GtkApplication> gtk_;
   std::unique_ptr<Moteur> moteur_;
+  std::unique_ptr<NotificationsBureau> notifications_;
+  std::vector<std::string> notifications_autorisees_;
+  std::vector<std::string> notifications_refusees_;
   std::vector<std::unique_ptr<FenetreGtk>> fenetres_;
   std::vector<GestionnaireMenu> gestionnaires_menu_;
   Objet<GMenu> menu_;

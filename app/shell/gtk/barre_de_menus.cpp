@@ -6,6 +6,7 @@
 
 #include "shell/gtk/application_gtk.hpp"
 #include "shell/gtk/fenetre_gtk.hpp"
+#include "shell/gtk/ligne_a_propos.hpp"
 
 namespace orvane::shell::gtk {
 
@@ -164,6 +165,7 @@ void a_propos(GSimpleAction*, GVariant*, gpointer donnees) {
   // After the toolkit's own title, which follows the locale rather than the
   // interface language.
   if (!details.titre.empty()) gtk_window_set_title(GTK_WINDOW(dialogue), details.titre.c_str());
+  if (details.permission) ajouter_ligne_a_propos(dialogue, details.permission);
   gtk_window_set_hide_on_close(GTK_WINDOW(dialogue), FALSE);
   gtk_window_present(GTK_WINDOW(dialogue));
 }

@@ -3,6 +3,7 @@
 #include "shell/gtk/application_gtk.hpp"
 #include "shell/gtk/fenetre_gtk.hpp"
 #include "shell/gtk/menu_contextuel.hpp"
+#include "shell/gtk/permissions.hpp"
 
 namespace orvane::shell::gtk {
 
@@ -112,6 +113,7 @@ void attacher_crochets_vue(FenetreGtk& fenetre) {
   g_signal_connect(fenetre.vue(), "load-changed", G_CALLBACK(chargement), &fenetre);
   g_signal_connect(fenetre.vue(), "web-process-terminated", G_CALLBACK(processus_perdu), &fenetre);
   attacher_menu_contextuel(fenetre.vue());
+  attacher_permissions(fenetre);
 }
 
 void attacher_crochets_fenetre(FenetreGtk& fenetre) {

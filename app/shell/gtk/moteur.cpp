@@ -13,6 +13,13 @@ void requete_locale(WebKitURISchemeRequest* requete, gpointer application) {
   servir_requete(requete, static_cast<ApplicationGtk*>(application)->serveur_local());
 }
 
+// Each new web process asks for the decisions it starts with.
+void notifications_initiales(WebKitWebContext*, gpointer donnees) {
+  auto* moteur = static_cast<Moteur*>(donnees);
+  moteur->regler_notifications(moteur->application().notifications_autorisees(),
+                               moteur->application().notifications_refusees());
+}
+
 std::string dossier(const gchar* base, const std::string& identifiant) {
   Texte chemin(g_build_filename(base, identifiant.c_str(), nullptr));
   return chemin.get();
@@ -20,9 +27,9 @@ std::string dossier(const gchar* base, const std::string& identifiant) {
 
 }  // namespace
 
-Moteur::Moteur(ApplicationGtk& application) {
+Moteur::Moteur(ApplicationGtk& application) : application_(application) {
   const std::string& identifiant = application.contexte().identifiant;
-  session_.reset(webkit_network_session_new(dossier(g_get_user_data_dir(), identifiant).c_str(),
+  session_.reset(webkit_network_session_new(application.dossier_des_donnees().c_str(),
                                             dossier(g_get_user_cache_dir(), identifiant).c_str()));
   contexte_.reset(webkit_web_context_new());
   // One document at a time and no back-forward page cache to speak of: the
@@ -46,6 +53,25 @@ Moteur::Moteur(ApplicationGtk& application) {
     webkit_security_manager_register_uri_scheme_as_cors_enabled(securite, schema.c_str());
   }
   suivre_telechargements(session_.get());
+  g_signal_connect(contexte_.get(), "initialize-notification-permissions", G_CALLBACK(notifications_initiales),
+                   this);
+}
+
+void Moteur::regler_notifications(const std::vector<std::string>& autorisees,
+                                  const std::vector<std::string>& refusees) {
+  auto origines = [](const std::vector<std::string>& liste) {
+    GList* sortie = nullptr;
+    for (const std::string& origine : liste) {
+      if (WebKitSecurityOrigin* o = webkit_security_origin_new_for_uri(origine.c_str()))
+        sortie = g_list_prepend(sortie, o);
+    }
+    return sortie;
+  };
+  GList* oui = origines(autorisees);
+  GList* non = origines(refusees);
+  webkit_web_context_initialize_notification_permissions(contexte_.get(), oui, non);
+  g_list_free_full(oui, reinterpret_cast<GDestroyNotify>(webkit_security_origin_unref));
+  g_list_free_full(non, reinterpret_cast<GDestroyNotify>(webkit_security_origin_unref));
 }
 
 void servir_requete(WebKitURISchemeRequest* requete, const ServeurLocal& serveur) {

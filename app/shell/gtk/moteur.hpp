@@ -5,6 +5,9 @@
 
 #include <webkit/webkit.h>
 
+#include <string>
+#include <vector>
+
 #include "shell/gtk/glib_outils.hpp"
 #include "shell/shell.hpp"
 
@@ -16,10 +19,14 @@ class Moteur {
  public:
   explicit Moteur(ApplicationGtk& application);
 
+  ApplicationGtk& application() const { return application_; }
   WebKitWebContext* contexte() const { return contexte_.get(); }
   WebKitNetworkSession* session() const { return session_.get(); }
+  // The notification decisions by origin, which pages see without asking.
+  void regler_notifications(const std::vector<std::string>& autorisees, const std::vector<std::string>& refusees);
 
  private:
+  ApplicationGtk& application_;
   Objet<WebKitWebContext> contexte_;
   Objet<WebKitNetworkSession> session_;
 };

@@ -1,0 +1,48 @@
+#pragma once
+// The pages' notifications on the desktop, through GNotification (GLib picks
+// the desktop's notification service or the portal). A click brings the
+// page's window forward and reaches the page; a notification the page closes
+// is withdrawn.
+
+#include <gio/gio.h>
+#include <webkit/webkit.h>
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "shell/gtk/glib_outils.hpp"
+
+namespace orvane::shell::gtk {
+
+class ApplicationGtk;
+class FenetreGtk;
+
+class NotificationsBureau {
+ public:
+  // Adds the click's action to the application; after its start-up.
+  explicit NotificationsBureau(ApplicationGtk& application);
+  ~NotificationsBureau();
+  NotificationsBureau(const NotificationsBureau&) = delete;
+  NotificationsBureau& operator=(const NotificationsBureau&) = delete;
+
+  void montrer(FenetreGtk& fenetre, WebKitNotification* notification);
+
+ private:
+  struct EnCours {
+    std::uint64_t numero = 0;
+    std::string fenetre;  // the label of the page's window
+    Objet<WebKitNotification> notification;
+  };
+  static void cliquee(GSimpleAction* action, GVariant* numero, gpointer moi);
+  static void fermee(WebKitNotification* notification, gpointer moi);
+  void retirer(std::uint64_t numero);
+
+  ApplicationGtk& application_;
+  // Oldest first; the desktop does not say when the member dismisses one, so
+  // only the latest are kept for their click.
+  std::deque<EnCours> en_cours_;
+  std::uint64_t prochain_ = 1;
+};
+
+}  // namespace orvane::shell::gtk
