@@ -1,0 +1,222 @@
+#!/usr/bin/env python3
+"""Whole-program tests of the site's desktop notifications, with a stand-in
+notification service on the private session bus (support/factices/
+notifications.py). The site's page asks on a click; a frame of another origin
+(the same test server under 127.0.0.1) asks on a click too. Screenshots of the
+question and of About are kept under artefacts/.
+
+Usage: notifications.py --programme PATH --port N --artefacts DIR CASE
+"""
+import json
+import os
+import subprocess
+import sys
+import threading
+import time
+
+ICI = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(ICI, "..", "support"))
+import bureau_de_test as bt  # noqa: E402
+import bureau  # noqa: E402
+from programme import principal  # noqa: E402
+
+SERVICE = os.path.join(ICI, "..", "support", "factices", "notifications.py")
+
+# The site's page: its upper half asks on a click and then shows two
+# notifications, one it closes at once; the lower half is a frame of another
+# origin that asks on a click. Each step is told to the site as a /signal.
+DIRE = """const dire = (quoi, v) => fetch("/signal?" + new URLSearchParams({quoi, p: location.pathname, v}),
+                                  {cache: "no-store"});"""
+PAGE = """<!doctype html><html><head><meta charset="utf-8"><title>alertes</title></head>
+<body style="margin:0;background:#fff"><div id="demander" style="height:50vh;background:#e4f2e4"></div>
+<iframe src="https://127.0.0.1:%(port)d/cadre" style="display:block;width:100%%;height:50vh;border:0"></iframe>
+<script>%(dire)s
+dire("montree", Notification.permission);
+navigator.permissions.query({name: "notifications"}).then((s) => dire("etat", s.state));
+document.getElementById("demander").addEventListener("click", async () => {
+  const reponse = await Notification.requestPermission();
+  dire("reponse", reponse + "/" + Notification.permission);
+  const n = new Notification("Cours", {body: "L’indice a franchi 4 000 points"});
+  n.onclick = () => dire("clic", "Cours");
+  n.onerror = () => dire("erreur", "Cours");
+  const breve = new Notification("Brève", {body: "retirée aussitôt"});
+  breve.onshow = () => setTimeout(() => breve.close(), 500);
+});
+</script></body></html>"""
+CADRE = """<!doctype html><html><head><meta charset="utf-8"></head>
+<body style="margin:0;height:100vh;background:#f6e0e0"><script>%(dire)s
+dire("montree", Notification.permission);
+addEventListener("click", async () => {
+  const reponse = await Notification.requestPermission();
+  dire("reponse", reponse + "/" + Notification.permission);
+});
+</script></body></html>"""
+
+# Window titles, as the regular expressions xdotool matches.
+QUESTION = {"fr": "Autoriser les notifications\u00a0\\?", "en": "Allow notifications\\?"}
+A_PROPOS = {"fr": "À propos de Orvane", "en": "About Orvane"}
+HAUT = (bt.LARGEUR // 2, bt.HAUTEUR // 4)
+BAS = (bt.LARGEUR // 2, bt.HAUTEUR * 3 // 4)
+
+
+class Essai(bureau.Essai):
+    def __init__(self, args, dossier):
+        super().__init__(args, dossier)
+        valeurs = {"port": args.port, "dire": DIRE}
+        self.site.route("/alertes", lambda r: r.repondre(200, (PAGE % valeurs).encode(), "text/html; charset=utf-8"))
+        self.site.route("/cadre", lambda r: r.repondre(200, (CADRE % valeurs).encode(), "text/html; charset=utf-8"))
+        self.appels = []
+        self.service = None
+
+    def demarrer_service(self):
+        self.service = subprocess.Popen(["/usr/bin/python3", SERVICE], env=self.bureau.env, stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, text=True)
+        self.bureau.processus.append(self.service)
+        pret = threading.Event()
+
+        def lire():
+            for ligne in self.service.stdout:
+                if ligne.strip() == "pret":
+                    pret.set()
+                else:
+                    self.appels.append(json.loads(ligne))
+        threading.Thread(target=lire, daemon=True).start()
+        if not pret.wait(20):
+            raise bt.Echec("le service de notifications factice n'a pas démarré")
+
+    def appel(self, nom, condition=lambda a: True, delai=20):
+        return bt.attendre(lambda: next((a for a in self.appels if a["appel"] == nom and condition(a)), None),
+                           delai, f"appel {nom} au service de notifications")
+
+    def cliquer_notification(self, numero):
+        self.service.stdin.write(f"clic {numero}\n")
+        self.service.stdin.flush()
+
+    def langue(self, code):
+        self.bureau.env["LANG"] = {"fr": "fr_FR.UTF-8", "en": "en_US.UTF-8"}[code]
+        for variable in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
+            self.bureau.env.pop(variable, None)
+
+    def demarrer(self, code):
+        """Starts the program on the page; returns it, its window and the page's first signal."""
+        self.langue(code)
+        debut = time.time()
+        programme = self.lancer("orvane://alertes")
+        principale = self.bureau.fenetre("Orvane", 30)
+        subprocess.run(["xdotool", "mousemove", *map(str, HAUT)], env=self.bureau.env)
+        montree = self.signal("montree", "/alertes", debut, 60)
+        self.signal("montree", "/cadre", debut, 30)
+        return programme, principale, montree
+
+    def demander(self, ou, chemin):
+        debut = time.time()
+        self.bureau.cliquer(*ou)
+        return debut
+
+    def sans_question(self, code, secondes=3):
+        bt.jamais(lambda: self.bureau.fenetres(f"^{QUESTION[code]}$"), time.time() + secondes,
+                  "une question sur les notifications s'est affichée")
+
+    def a_propos(self, code, principale, nom):
+        subprocess.run(["gdbus", "call", "--session", "--dest", "com.orvane.mac", "--object-path",
+                        "/com/orvane/mac", "--method", "org.gtk.Actions.Activate", "a-propos", "[]", "{}"],
+                       env=self.bureau.env, check=True, stdout=subprocess.DEVNULL)
+        self.dialogue(A_PROPOS[code], principale, nom)
+        textes = bt.attendre(lambda: self.bureau.textes(A_PROPOS[code]), 20, "textes du panneau À propos")
+        self.fermer_dialogue(A_PROPOS[code], "Escape")
+        return textes
+
+
+def cas_autoriser(e):
+    """Allowed once, remembered at the next launch; the other origin's frame is
+    refused without a question; a click on the notification comes back to the
+    page with the window in front."""
+    e.demarrer_service()
+    programme, principale, montree = e.demarrer("en")
+    if montree["v"] != "default":
+        raise bt.Echec(f"permission au premier lancement: {montree['v']}")
+
+    # The frame of another origin: denied, and no question.
+    debut = e.demander(BAS, "/cadre")
+    reponse = e.signal("reponse", "/cadre", debut)
+    # The engine itself refuses the frame: the promise says denied, the
+    # permission stays as it was.
+    if reponse["v"] not in ("denied/denied", "denied/default"):
+        raise bt.Echec(f"le cadre d'une autre origine a obtenu: {reponse['v']}")
+    e.sans_question("en", 2)
+
+    # The site's page: the question over the window, Enter allows.
+    debut = e.demander(HAUT, "/alertes")
+    e.dialogue(QUESTION["en"], principale, "question-en")
+    e.fermer_dialogue(QUESTION["en"], "Return")
+    reponse = e.signal("reponse", "/alertes", debut)
+    if reponse["v"] != "granted/granted":
+        raise bt.Echec(f"la page a obtenu: {reponse['v']}")
+    notification = e.appel("Notify", lambda a: a["titre"] == "Cours")
+    if notification["corps"] != "L’indice a franchi 4 000 points" or "default" not in notification["actions"]:
+        raise bt.Echec(f"notification reçue: {notification}")
+    if "com.orvane.mac" not in json.dumps(notification):
+        raise bt.Echec(f"notification sans l'icône du programme: {notification}")
+    # The one the page closed is withdrawn.
+    breve = e.appel("Notify", lambda a: a["titre"] == "Brève")
+    e.appel("CloseNotification", lambda a: a["id"] == breve["id"])
+
+    # A click on it: the window comes back from minimised and the page hears it.
+    subprocess.run(["xdotool", "windowminimize", "--sync", principale], env=e.bureau.env, check=True)
+    debut = time.time()
+    e.cliquer_notification(notification["id"])
+    e.signal("clic", "/alertes", debut)
+    bt.attendre(lambda: e.bureau.sortie(["xdotool", "getactivewindow"]).strip() == str(int(principale)), 10,
+                "la fenêtre au premier plan")
+    if "_NET_WM_STATE_HIDDEN" in e.bureau.etat_fenetre(principale):
+        raise bt.Echec("la fenêtre est restée réduite après le clic")
+    bt.terminer(programme)
+
+    # The next launch: granted from the first script, no question when asked.
+    relance = time.time()
+    programme, principale, montree = e.demarrer("fr")
+    if montree["v"] != "granted":
+        raise bt.Echec(f"permission au second lancement: {montree['v']}")
+    if e.signal("etat", "/alertes", relance)["v"] != "granted":
+        raise bt.Echec("navigator.permissions ne dit pas granted")
+    avant = len(e.appels)
+    debut = e.demander(HAUT, "/alertes")
+    if e.signal("reponse", "/alertes", debut)["v"] != "granted/granted":
+        raise bt.Echec("la permission gardée n'a pas répondu")
+    e.sans_question("fr", 1)
+    e.appel("Notify", lambda a: a["titre"] == "Cours" and e.appels.index(a) >= avant)
+    textes = e.a_propos("fr", principale, "a-propos-fr")
+    if "Notifications du site\u00a0: autorisées" not in textes:
+        raise bt.Echec(f"À propos ne dit pas que les notifications sont autorisées: {textes}")
+    bt.terminer(programme)
+
+
+def cas_plus_tard(e):
+    """Not now: the page is denied, nothing reaches the desktop."""
+    e.demarrer_service()
+    programme, principale, _ = e.demarrer("fr")
+    debut = e.demander(HAUT, "/alertes")
+    e.dialogue(QUESTION["fr"], principale, "question-fr")
+    # Focus starts on Allow; the previous button is Not now.
+    e.bureau.touches("shift+Tab", "Return")
+    e.bureau.attendre_fermeture(QUESTION["fr"])
+    reponse = e.signal("reponse", "/alertes", debut)
+    if reponse["v"] != "denied/denied":
+        raise bt.Echec(f"« Plus tard » a laissé: {reponse['v']}")
+    e.signal("erreur", "/alertes", debut)
+    bt.jamais(lambda: e.appels, time.time() + 2, f"une notification est parvenue au bureau: {e.appels}")
+    # Asked again, no question.
+    debut = e.demander(HAUT, "/alertes")
+    e.signal("reponse", "/alertes", debut)
+    e.sans_question("fr", 1)
+    textes = e.a_propos("fr", principale, "a-propos-refus-fr")
+    if "Notifications du site\u00a0: refusées" not in textes:
+        raise bt.Echec(f"À propos ne dit pas que les notifications sont refusées: {textes}")
+    bt.terminer(programme)
+
+
+CAS = {"autoriser": cas_autoriser, "plus_tard": cas_plus_tard}
+
+
+if __name__ == "__main__":
+    sys.exit(principal(CAS, "notifications", fabrique=Essai))
