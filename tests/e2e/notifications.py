@@ -40,7 +40,7 @@ document.getElementById("demander").addEventListener("click", async () => {
   n.onclick = () => dire("clic", "Cours");
   n.onerror = () => dire("erreur", "Cours");
   const breve = new Notification("Brève", {body: "retirée aussitôt"});
-  breve.onshow = () => setTimeout(() => breve.close(), 500);
+  breve.onshow = () => breve.close();
 });
 </script></body></html>"""
 CADRE = """<!doctype html><html><head><meta charset="utf-8"></head>

@@ -1,6 +1,7 @@
 #include "shell/gtk/notifications.hpp"
 
 #include <algorithm>
+#include <memory>
 
 #include "shell/gtk/application_gtk.hpp"
 #include "shell/gtk/fenetre_gtk.hpp"
@@ -11,6 +12,15 @@ namespace {
 
 constexpr const char* action_clic = "notification-cliquee";
 constexpr std::size_t gardees = 64;
+// GLib's freedesktop backend loses a withdrawal made before the service has
+// answered the notification's sending: one closed that soon is withdrawn a
+// little later.
+constexpr gint64 delai_de_retrait = G_USEC_PER_SEC;
+
+struct RetraitDiffere {
+  Objet<GApplication> application;
+  std::string identifiant;
+};
 
 std::string identifiant(std::uint64_t numero) {
   return "page-" + std::to_string(numero);
@@ -40,7 +50,8 @@ void NotificationsBureau::montrer(FenetreGtk& fenetre, WebKitNotification* notif
   const std::string action = std::string("app.") + action_clic;
   g_notification_set_default_action_and_target_value(bureau.get(), action.c_str(), g_variant_new_uint64(numero));
   g_signal_connect(notification, "closed", G_CALLBACK(fermee), this);
-  en_cours_.push_back({numero, fenetre.label(), Objet<WebKitNotification>(WEBKIT_NOTIFICATION(g_object_ref(notification)))});
+  en_cours_.push_back({numero, fenetre.label(), g_get_monotonic_time(),
+                       Objet<WebKitNotification>(WEBKIT_NOTIFICATION(g_object_ref(notification)))});
   if (en_cours_.size() > gardees) {
     g_signal_handlers_disconnect_by_data(en_cours_.front().notification.get(), this);
     en_cours_.pop_front();
@@ -71,8 +82,18 @@ void NotificationsBureau::retirer(std::uint64_t numero) {
   auto it = std::ranges::find(en_cours_, numero, &EnCours::numero);
   if (it == en_cours_.end()) return;
   g_signal_handlers_disconnect_by_data(it->notification.get(), this);
+  const gint64 attente = it->envoi + delai_de_retrait - g_get_monotonic_time();
   en_cours_.erase(it);
-  g_application_withdraw_notification(G_APPLICATION(application_.gtk()), identifiant(numero).c_str());
+  GApplication* application = G_APPLICATION(application_.gtk());
+  if (attente <= 0) {
+    g_application_withdraw_notification(application, identifiant(numero).c_str());
+    return;
+  }
+  auto* retrait = new RetraitDiffere{Objet<GApplication>(G_APPLICATION(g_object_ref(application))), identifiant(numero)};
+  g_timeout_add_once(static_cast<guint>(attente / 1000 + 1), [](gpointer donnees) {
+    std::unique_ptr<RetraitDiffere> retrait(static_cast<RetraitDiffere*>(donnees));
+    g_application_withdraw_notification(retrait->application.get(), retrait->identifiant.c_str());
+  }, retrait);
 }
 
 }  // namespace orvane::shell::gtk

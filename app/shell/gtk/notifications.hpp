@@ -32,6 +32,7 @@ class NotificationsBureau {
   struct EnCours {
     std::uint64_t numero = 0;
     std::string fenetre;  // the label of the page's window
+    gint64 envoi = 0;     // monotonic time of its sending
     Objet<WebKitNotification> notification;
   };
   static void cliquee(GSimpleAction* action, GVariant* numero, gpointer moi);
