@@ -64,9 +64,7 @@ Choix& choix_de(ApplicationGtk& application) {
   if (auto* choix = static_cast<Choix*>(g_object_get_data(gapp, cle_impression))) return *choix;
   auto* choix = new Choix{};
   // Beside what the engine keeps for the pages.
-  Texte chemin(g_build_filename(g_get_user_data_dir(), application.contexte().identifiant.c_str(), nom_du_fichier,
-                                nullptr));
-  choix->fichier = chemin.get();
+  choix->fichier = application.dossier_des_donnees() / nom_du_fichier;
   lire(*choix);
   g_object_set_data_full(gapp, cle_impression, choix, [](gpointer c) { delete static_cast<Choix*>(c); });
   return *choix;
