@@ -42,7 +42,8 @@ NotificationsBureau::~NotificationsBureau() {
 
 void NotificationsBureau::montrer(FenetreGtk& fenetre, WebKitNotification* notification) {
   const std::uint64_t numero = prochain_++;
-  Objet<GNotification> bureau(g_notification_new(webkit_notification_get_title(notification)));
+  const gchar* titre = webkit_notification_get_title(notification);
+  Objet<GNotification> bureau(g_notification_new(titre != nullptr ? titre : ""));
   if (const gchar* corps = webkit_notification_get_body(notification); corps != nullptr && *corps != '\0')
     g_notification_set_body(bureau.get(), corps);
   Objet<GIcon> icone(g_themed_icon_new(application_.contexte().identifiant.c_str()));
