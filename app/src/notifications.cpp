@@ -29,18 +29,6 @@ void regler_moteur(shell::Application& app, const Decisions& decisions) {
   app.regler_notifications(std::move(autorisees), std::move(refusees));
 }
 
-// The decision is kept for this run even when the file cannot be written.
-void garder(shell::Application& app, Decision decision) {
-  auto notifications = app.etat<Etat>().notifications.verrouiller();
-  notifications->decisions[origine_du_site()] = decision;
-  if (!notifications->fichier.empty()) {
-    if (auto erreur = enregistrer_decisions(notifications->fichier, notifications->decisions)) {
-      std::fprintf(stderr, "permissions: écriture impossible: %s\n", erreur.message().c_str());
-    }
-  }
-  regler_moteur(app, notifications->decisions);
-}
-
 shell::Question question() {
   const std::string hote = origine().host();
   return {.titre = std::string(t("Autoriser les notifications\u00a0?", "Allow notifications?")),
@@ -58,7 +46,7 @@ shell::Question question() {
 // could not be shown denies them and keeps nothing, so a later request asks
 // again.
 void repondre_a_tous(shell::Application& app, std::optional<bool> reponse) {
-  if (reponse) garder(app, *reponse ? Decision::autorisee : Decision::refusee);
+  if (reponse) decider_notifications(app, *reponse ? Decision::autorisee : Decision::refusee);
   std::vector<std::function<void(bool)>> en_attente;
   {
     auto notifications = app.etat<Etat>().notifications.verrouiller();
@@ -128,8 +116,16 @@ bool notification_permise(shell::Application& app, const shell::NotificationPage
   return etat_des_notifications(notifications->decisions, notification.page) == shell::EtatPermission::accordee;
 }
 
+// The decision is kept for this run even when the file cannot be written.
 void decider_notifications(shell::Application& app, Decision decision) {
-  garder(app, decision);
+  auto notifications = app.etat<Etat>().notifications.verrouiller();
+  notifications->decisions[origine_du_site()] = decision;
+  if (!notifications->fichier.empty()) {
+    if (auto erreur = enregistrer_decisions(notifications->fichier, notifications->decisions)) {
+      std::fprintf(stderr, "permissions: écriture impossible: %s\n", erreur.message().c_str());
+    }
+  }
+  regler_moteur(app, notifications->decisions);
 }
 
 std::optional<shell::LigneAPropos> ligne_notifications(shell::Application& app) {
