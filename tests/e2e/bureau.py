@@ -43,6 +43,12 @@ addEventListener("load", () => {
 """
 
 
+def champs_du_signal(r):
+    """The fields of a page's /signal request in the site's journal, else {}."""
+    c, _, requete = r["path"].partition("?")
+    return dict(urllib.parse.parse_qsl(requete, keep_blank_values=True)) if c == "/signal" else {}
+
+
 class Essai:
     def __init__(self, args, dossier):
         self.args, self.dossier = args, dossier
@@ -69,15 +75,14 @@ class Essai:
         self.bureau.env["PATH"] = self.bin + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin")
         return self.bureau.lancer_programme([self.args.programme, *adresses], self.ca["bundle"], journal)
 
-    def signal(self, quoi, chemin, apres, delai=30):
-        """The first signal `quoi` of the page at `chemin` since `apres`: its fields."""
-        def champs(r):
-            c, _, requete = r["path"].partition("?")
-            return dict(urllib.parse.parse_qsl(requete)) if c == "/signal" else {}
-
-        r = self.site.attendre_que(lambda r: r["t"] >= apres and champs(r).get("quoi") == quoi
-                                   and champs(r).get("p") == chemin, delai, f"signal {quoi} de {chemin}")
-        return champs(r)
+    def signal(self, quoi, chemin, apres, delai=30, v=None):
+        """The first signal `quoi` of the page at `chemin` since `apres` (with the
+        value `v` when given): its fields."""
+        r = self.site.attendre_que(
+            lambda r: r["t"] >= apres and champs_du_signal(r).get("quoi") == quoi
+            and champs_du_signal(r).get("p") == chemin and (v is None or champs_du_signal(r).get("v") == v),
+            delai, f"signal {quoi} de {chemin}" + (f" = {v}" if v is not None else ""))
+        return champs_du_signal(r)
 
     def ouvrir(self, chemin):
         """Hands a deep link to the running program; returns when the page shows."""

@@ -21,9 +21,8 @@ import urllib.parse
 ICI = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(ICI, "..", "support"))
 import bureau_de_test as bt  # noqa: E402
-from autorite import faire_autorite  # noqa: E402
+import bureau  # noqa: E402
 from programme import principal  # noqa: E402
-from site_de_test import Site  # noqa: E402
 
 TITRE = "Rapport trimestriel des abonnés"
 # Three matches of "orange", each in its own element: the page says which one
@@ -33,14 +32,15 @@ PAGE = f"""<!doctype html><html lang="fr"><head><meta charset="utf-8"><title>pag
 <body><h1>{TITRE}</h1>
 <p id="o1">Une ORANGE pressée.</p><p id="o2">Deux oranges au marché.</p><p id="o3">Trois Oranges encore.</p>
 <script>
-const dire = (quoi, valeur) => fetch("/signal?" + new URLSearchParams({{quoi, valeur}}), {{cache: "no-store"}});
+const dire = (quoi, v) => fetch("/signal?" + new URLSearchParams({{quoi, p: location.pathname, v}}),
+                               {{cache: "no-store"}});
 document.addEventListener("selectionchange", () => {{
   const n = getSelection().anchorNode;
   const e = n && (n.nodeType === 1 ? n : n.parentElement);
   dire("selection", e && e.id ? e.id : "");
 }});
 addEventListener("keydown", (e) => dire("touche", e.key));
-addEventListener("load", () => dire("chargee", location.pathname));
+addEventListener("load", () => dire("chargee"));
 </script></body></html>
 """
 # GTK's file printer, by its name in the locale's language.
@@ -51,31 +51,13 @@ TEXTES = {
 }
 
 
-class Essai:
+class Essai(bureau.Essai):
     def __init__(self, args, dossier):
-        self.args, self.dossier = args, dossier
-        self.ca = faire_autorite(os.path.join(dossier, "autorite"))
-        self.site = Site(self.ca["cert"], self.ca["cle"], args.port)
-        self.site.route("/signal", lambda r: r.repondre(204))
-        self.site.route("/favicon.ico", lambda r: r.repondre(404))
-        self.site.defaut = lambda r: r.repondre(200, PAGE.encode(), "text/html; charset=utf-8")
-        self.site.demarrer()
-        self.bureau = None
+        super().__init__(args, dossier)
+        self.site.route("/rapport", lambda r: r.repondre(200, PAGE.encode(), "text/html; charset=utf-8"))
 
-    def signal(self, quoi, apres, valeur=None, delai=20):
-        """The value of the first signal `quoi` since `apres` (equal to `valeur` when given)."""
-        def champs(r):
-            c, _, requete = r["path"].partition("?")
-            return dict(urllib.parse.parse_qsl(requete, keep_blank_values=True)) if c == "/signal" else {}
-
-        r = self.site.attendre_que(
-            lambda r: r["t"] >= apres and champs(r).get("quoi") == quoi
-            and (valeur is None or champs(r).get("valeur") == valeur), delai,
-            f"signal {quoi}" + (f" = {valeur}" if valeur is not None else ""))
-        return champs(r)["valeur"]
-
-    def capture(self, nom):
-        return self.bureau.capture(os.path.join(self.args.artefacts, nom + ".png"))
+    def selection(self, apres, v):
+        self.signal("selection", "/rapport", apres, 20, v)
 
     def apres_touches(self, *touches):
         debut = time.time()
@@ -100,27 +82,26 @@ def parcours(e, langue, mise_en_page_abimee=False):
             f.write(b"[Page Setup]\nPPDName=\xff\xfe\nWidth=-3\nHeight=abc\nOrientation=sideways\n")
 
     debut = time.time()
-    programme = e.bureau.lancer_programme([e.args.programme, "orvane://rapport"], e.ca["bundle"],
-                                          os.path.join(e.dossier, "programme.log"))
+    programme = e.lancer("orvane://rapport")
     principale = e.bureau.fenetre("Orvane", 30)
     subprocess.run(["xdotool", "mousemove", str(bt.LARGEUR // 2), str(bt.HAUTEUR // 2)], env=e.bureau.env)
-    e.signal("chargee", debut, "/rapport", 60)
+    e.signal("chargee", "/rapport", debut, 60)
 
     # Find: the count as the word is typed, whatever its case in the page.
     e.bureau.touches("ctrl+f")
     time.sleep(0.5)  # the bar slides in
     debut = time.time()
     subprocess.run(["xdotool", "type", "--delay", "60", "orange"], env=e.bureau.env, check=True)
-    e.signal("selection", debut, "o1")
+    e.selection(debut, "o1")
     bt.attendre(lambda: textes["compte"] in e.bureau.textes("Orvane"), 20, f"« {textes['compte']} » affiché")
     time.sleep(0.3)
     e.capture(f"barre-de-recherche-{langue}")
     # Enter goes on, Shift+Enter back, and the keys never reach the page.
-    e.signal("selection", e.apres_touches("Return"), "o2")
-    e.signal("selection", e.apres_touches("Return"), "o3")
-    e.signal("selection", e.apres_touches("Return"), "o1")  # wraps around
-    e.signal("selection", e.apres_touches("shift+Return"), "o3")
-    e.signal("selection", e.apres_touches("ctrl+g"), "o1")
+    e.selection(e.apres_touches("Return"), "o2")
+    e.selection(e.apres_touches("Return"), "o3")
+    e.selection(e.apres_touches("Return"), "o1")  # wraps around
+    e.selection(e.apres_touches("shift+Return"), "o3")
+    e.selection(e.apres_touches("ctrl+g"), "o1")
     e.bureau.touches("ctrl+a", "BackSpace")
     subprocess.run(["xdotool", "type", "--delay", "60", "pamplemousse"], env=e.bureau.env, check=True)
     bt.attendre(lambda: textes["aucune"] in e.bureau.textes("Orvane"), 20, f"« {textes['aucune']} » affiché")
@@ -128,8 +109,9 @@ def parcours(e, langue, mise_en_page_abimee=False):
     # Escape: the bar goes and the page gets the keys again.
     e.bureau.touches("Escape")
     bt.attendre(lambda: textes["aucune"] not in e.bureau.textes("Orvane"), 10, "la barre fermée")
-    e.signal("touche", e.apres_touches("k"), "k")
-    if any(r["path"].startswith("/signal?quoi=touche&valeur=Enter") for r in e.site.requetes()):
+    e.signal("touche", "/rapport", e.apres_touches("k"), 20, "k")
+    if any(bureau.champs_du_signal(r).get("quoi") == "touche" and bureau.champs_du_signal(r).get("v") == "Enter"
+           for r in e.site.requetes()):
         raise bt.Echec("la page a reçu une touche Entrée de la barre de recherche")
 
     # Print: the dialog over the window, then the remembered file printer.
