@@ -13,7 +13,11 @@ publication=$(realpath "$1")
 conformite=$(realpath "$2")
 donnees=$(realpath "$3")
 cache=${ORVANE_TRIXIE:-/var/cache/orvane/trixie}
-miroir=http://deb.debian.org/debian
+# The Debian mirror this machine's apt already uses (deb822 or one-line form).
+miroir=$(apt-get indextargets --format '$(REPO_URI)' 'Created-By: Packages' 2>/dev/null \
+  | grep -v -- '-security' | head -n 1)
+miroir=${miroir%/}
+[[ -n $miroir ]] || { echo "trixie.sh: no Debian mirror in this machine's apt configuration" >&2; exit 1; }
 
 if [[ ! -x $cache/usr/bin/apt-get ]]; then
   rm -rf "$cache.tmp"
