@@ -146,6 +146,10 @@ struct DescriptionFenetre {
   // Asked before every navigation of the web view, main frame and sub-frames.
   std::function<bool(const url::Url&)> filtre_navigation;
   std::function<ReponseNouvelleFenetre(const url::Url&, const CaracteristiquesFenetre&)> nouvelle_fenetre;
+  // Asked when the main frame's next page has answered (after its redirects)
+  // and before it replaces the one on screen; false drops it, leaving the page
+  // and the history as they were. Not asked for what becomes a download.
+  std::function<bool(Fenetre&, const url::Url&)> afficher_page;
   // The main frame's current address, when a page commits and when it finishes.
   std::function<void(Fenetre&, const url::Url&, PhaseChargement)> chargement_page;
   GestionnaireTelechargement telechargement;
@@ -251,9 +255,11 @@ class Application {
   virtual std::future<bool> demander(Question question) = 0;
 
   // Hands an address to the desktop's default handler and returns at once;
-  // `echec` runs later on the main thread when no handler took it. Hand-offs
-  // that pages fire in a loop are dropped (shell/frein_sorties.hpp).
+  // `echec` runs later on the main thread when no handler took it.
   virtual void confier_au_systeme(const std::string& adresse, std::function<void()> echec) = 0;
+  // The member's key presses, clicks and touches in the windows so far; only
+  // grows.
+  virtual std::uint64_t gestes() const = 0;
 
   // Reads the clipboard's plain text and calls back on the main thread with
   // it, or with nullopt when there is none or it cannot be read.

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "src/frein_sorties.hpp"
 #include "src/permissions.hpp"
 
 #include "systeme/horloge.hpp"
@@ -49,12 +50,15 @@ struct Notifications {
   std::vector<std::function<void(bool)>> en_attente;
 };
 
-// The application's one shared record. Each field has its own lock; the only
-// code that holds two takes dernier_lien_dehors before derniere_page_du_site.
+// The application's one shared record. Each field has its own lock, and no
+// code holds two.
 struct Etat {
   Protege<std::optional<systeme::Instant>> perte_du_focus;
   Protege<std::optional<url::Url>> derniere_page_du_site;
-  Protege<std::optional<url::Url>> dernier_lien_dehors;
+  // From the window's request to the authentication host until a site page
+  // commits again: only then may the identity providers' pages stay.
+  Protege<bool> connexion_en_cours{false};
+  Protege<FreinSorties> frein_sorties;
   // The destination of each download under way, by its number.
   Protege<std::map<std::uint64_t, std::filesystem::path>> destinations_des_telechargements;
   Protege<double> taille{1.0};

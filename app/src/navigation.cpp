@@ -69,6 +69,13 @@ DecisionNavigation decider_navigation(const url::Url& adresse) {
 bool filtrer_navigation(shell::Application& app, const url::Url& adresse) {
   const DecisionNavigation decision = decider_navigation(adresse);
   if (decision.ouvrir_dehors) ouvrir_dehors(app, adresse);
+  // A sign-in that the site's authentication service starts passes through
+  // its host, by a navigation or a redirect: from there the identity
+  // providers' pages may stay.
+  if (decision.autoriser && adresse.scheme() == "https" &&
+      adresse.hostname() == configuration::hote_authentification) {
+    *app.etat<Etat>().connexion_en_cours.verrouiller() = true;
+  }
   return decision.autoriser;
 }
 
@@ -81,30 +88,41 @@ shell::ReponseNouvelleFenetre nouvelle_fenetre(shell::Application& app, const ur
   return shell::ReponseNouvelleFenetre::refuser;
 }
 
-bool reste_dans_la_fenetre(const url::Url& adresse) {
+bool reste_dans_la_fenetre(const url::Url& adresse, bool connexion_en_cours) {
   if (du_site(adresse)) return true;
   const std::string_view schema = adresse.scheme();
   if (schema == schema_local || schema == "about") return true;
   const std::string hote = adresse.hostname();
   // The http form of the local origin.
   if (schema == "http" && hote == std::string(schema_local) + ".localhost") return true;
-  return schema == "https" && hote_de_connexion(hote);
+  // Anyone can publish pages under some of these hosts (forms, sites): out of
+  // a sign-in they are like any other site.
+  return connexion_en_cours && schema == "https" && hote_de_connexion(hote);
+}
+
+bool afficher_page(shell::Application& app, const url::Url& adresse) {
+  if (reste_dans_la_fenetre(adresse, *app.etat<Etat>().connexion_en_cours.verrouiller())) return true;
+  ouvrir_dehors(app, adresse);
+  return false;
 }
 
 void chargement_page(shell::Application& app, shell::Fenetre& fenetre, const url::Url& adresse,
                      shell::PhaseChargement phase) {
   Etat& etat = app.etat<Etat>();
-  if (reste_dans_la_fenetre(adresse)) {
-    // Local pages and sign-in pages stay but are never a page to come back to.
-    if (phase == shell::PhaseChargement::termine && du_site(adresse)) {
+  if (du_site(adresse)) {
+    if (phase == shell::PhaseChargement::commence) {
+      *etat.connexion_en_cours.verrouiller() = false;
+    } else {
       *etat.derniere_page_du_site.verrouiller() = adresse;
     }
     return;
   }
-  // Both phases of one load, or one address reached twice, open it once.
-  auto dernier_lien = etat.dernier_lien_dehors.verrouiller();
-  if (!dernier_lien->has_value() || (*dernier_lien)->href() != adresse.href()) ouvrir_dehors(app, adresse);
-  *dernier_lien = adresse;
+  // Local pages and sign-in pages stay but are never a page to come back to.
+  if (reste_dans_la_fenetre(adresse, *etat.connexion_en_cours.verrouiller())) return;
+  // A leaving page the engine showed without asking first (an error page of
+  // an outside address, a page from the history): outside, and back. The
+  // hand-off brake lets one load's two phases open it once.
+  ouvrir_dehors(app, adresse);
   const url::Url retour = [&] {
     auto page = etat.derniere_page_du_site.verrouiller();
     return page->has_value() ? **page : adresse_de_depart();
@@ -115,6 +133,7 @@ void chargement_page(shell::Application& app, shell::Fenetre& fenetre, const url
 void ouvrir_dehors(shell::Application& app, const url::Url& adresse) {
   const std::string_view schema = adresse.scheme();
   if (schema != "http" && schema != "https" && schema != "mailto") return;
+  if (!app.etat<Etat>().frein_sorties.verrouiller()->laisser_passer(adresse.href(), app.gestes())) return;
   app.confier_au_systeme(adresse.href(), [&app, adresse] { signaler_echec_sortie(app, adresse); });
 }
 
@@ -123,6 +142,7 @@ void attacher_navigation(shell::Application& app, shell::DescriptionFenetre& des
   description.nouvelle_fenetre = [&app](const url::Url& adresse, const shell::CaracteristiquesFenetre&) {
     return nouvelle_fenetre(app, adresse);
   };
+  description.afficher_page = [&app](shell::Fenetre&, const url::Url& adresse) { return afficher_page(app, adresse); };
   description.chargement_page = [&app](shell::Fenetre& fenetre, const url::Url& adresse,
                                        shell::PhaseChargement phase) {
     chargement_page(app, fenetre, adresse, phase);

@@ -35,11 +35,16 @@ shell::ReponseNouvelleFenetre nouvelle_fenetre(shell::Application& app, const ur
 bool hote_de_connexion(std::string_view hote);
 
 // Whether a main-frame page may stay in the window: the site, the local pages,
-// and the sign-in pages of the identity providers.
-bool reste_dans_la_fenetre(const url::Url& adresse);
+// and, during a sign-in, the pages of the identity providers.
+bool reste_dans_la_fenetre(const url::Url& adresse, bool connexion_en_cours);
+
+// Asked before a main-frame page replaces the one on screen: a page that
+// leaves goes outside and never reaches the window or its history.
+bool afficher_page(shell::Application& app, const url::Url& adresse);
 
 // The page-load handler: remembers the last site page that finished loading,
-// and sends a page that leaves outside and the window back.
+// ends a sign-in when a site page commits, and sends a leaving page the engine
+// showed anyway outside and the window back.
 void chargement_page(shell::Application& app, shell::Fenetre& fenetre, const url::Url& adresse,
                      shell::PhaseChargement phase);
 
@@ -48,8 +53,8 @@ void chargement_page(shell::Application& app, shell::Fenetre& fenetre, const url
 // and offered the address to copy.
 void ouvrir_dehors(shell::Application& app, const url::Url& adresse);
 
-// Attaches the filter, the new-window handler and the page-load handler to the
-// main window's description.
+// Attaches the filter, the new-window handler, the page check and the
+// page-load handler to the main window's description.
 void attacher_navigation(shell::Application& app, shell::DescriptionFenetre& description);
 
 }  // namespace orvane

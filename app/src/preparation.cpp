@@ -32,6 +32,7 @@ shell::DescriptionFenetre description_fenetre_principale(shell::Application& app
       .scripts_initiaux = {{.source = script_initial(), .cadre_principal_seulement = true}},
       .filtre_navigation = {},
       .nouvelle_fenetre = {},
+      .afficher_page = {},
       .chargement_page = {},
       .telechargement = gestionnaire_telechargement(app),
       .permissions = {},

@@ -43,7 +43,7 @@ std::string script_de_verification(std::string_view site) {
   return script;
 }
 
-shell::GestionnaireEvenementFenetre gestionnaire_focus(Horloge horloge) {
+shell::GestionnaireEvenementFenetre gestionnaire_focus(systeme::Horloge horloge) {
   return [horloge = std::move(horloge)](shell::Application& app, shell::Fenetre&,
                                         shell::EvenementFenetre evenement) {
     if (evenement != shell::EvenementFenetre::focus_perdu &&

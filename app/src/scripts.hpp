@@ -17,10 +17,8 @@ std::string script_initial();
 // the page when a script that the server now announces is not loaded.
 std::string script_de_verification(std::string_view site);
 
-using Horloge = std::function<systeme::Instant()>;
-
 // The focus handler: after at least a minute without focus (sleep not
 // counted), a gain of focus runs the stale-page check in the main window.
-shell::GestionnaireEvenementFenetre gestionnaire_focus(Horloge horloge = systeme::maintenant_sans_veille);
+shell::GestionnaireEvenementFenetre gestionnaire_focus(systeme::Horloge horloge = systeme::maintenant_sans_veille);
 
 }  // namespace orvane

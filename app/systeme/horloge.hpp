@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 
 namespace orvane::systeme {
 
@@ -9,5 +10,8 @@ namespace orvane::systeme {
 using Instant = std::chrono::nanoseconds;
 
 Instant maintenant_sans_veille();
+
+// Where the program reads the time, so that tests can set it.
+using Horloge = std::function<Instant()>;
 
 }  // namespace orvane::systeme

@@ -18,6 +18,7 @@ execute_process(COMMAND base64 -w0 ${cles}/orvane.pub OUTPUT_VARIABLE cle_publiq
 foreach(version ${NOUVELLE} ${ANCIENNE})
   execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCES} -B ${ARBRE} -G ${GENERATEUR} -DCMAKE_BUILD_TYPE=${TYPE}
     -DORVANE_SITE_ORIGIN=${ORIGINE} -DORVANE_VERSION=${version} -DORVANE_UPDATE_PUBKEY=${cle_publique}
+    -DORVANE_AUTH_HOST=127.0.0.2 -DORVANE_SIGNIN_EXACT_HOSTS=127.0.0.3
     -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=OFF
     COMMAND_ERROR_IS_FATAL ANY)
   execute_process(COMMAND ${CMAKE_COMMAND} --build ${ARBRE} --target orvane orvane-installer-racine

@@ -24,20 +24,24 @@ from autorite import faire_autorite  # noqa: E402
 from programme import principal  # noqa: E402
 from site_de_test import Site as SiteDeBase  # noqa: E402
 
-# The authentication host of a build with the default settings.
-HOTE_AUTHENTIFICATION = "orvane.identite.net"
+# The test build's authentication host and its one other in-window sign-in
+# host, served by the test site on the same port.
+HOTE_AUTHENTIFICATION = "127.0.0.2"
+HOTE_CONNEXION = "127.0.0.3"
 
-# After its load is reported, the page does once (per tab) what its query asks:
-# aller=URL navigates there. New windows need a user's click: with ouvrir=URL
-# or lien=URL the whole page is a target that calls window.open or is a link
-# with a target of a new window.
+# After its load is reported (and each time it is shown again from the
+# history), the page does once (per tab) what its query asks: aller=URL
+# navigates there. New windows need a user's click: with ouvrir=URL or lien=URL
+# the whole page is a target that calls window.open or is a link with a target
+# of a new window; with suivre=URL it is a plain link.
 PAGE = """<!doctype html><html><head><meta charset="utf-8"><title>{titre}</title>
 <style>#cible{{position:fixed;inset:0;display:block;background:#fff}}</style></head>
 <body><a id="cible">{titre}</a><script>
 const q = new URLSearchParams(location.search), cible = document.getElementById("cible");
 if (q.has("lien")) {{ cible.href = q.get("lien"); cible.target = "_blank"; }}
+if (q.has("suivre")) cible.href = q.get("suivre");
 if (q.has("ouvrir")) cible.onclick = () => window.open(q.get("ouvrir"), "_blank", "width=300,height=200");
-addEventListener("load", async () => {{
+addEventListener("pageshow", async () => {{
   await fetch("/chargement-termine?p=" + encodeURIComponent(location.pathname + location.search),
               {{cache: "no-store"}});
   const cle = "fait:" + location.search;
@@ -61,7 +65,7 @@ class Site(SiteDeBase):
     host (https://127.0.0.1:PORT): the test certificate names both."""
 
     def __init__(self, port, ca):
-        super().__init__(ca["cert"], ca["cle"], port)
+        super().__init__(ca["cert"], ca["cle"], port, adresses=("127.0.0.1", HOTE_AUTHENTIFICATION, HOTE_CONNEXION))
         # The deployment: /version pages announce the script of this version.
         self.version = 1
         self.long_fini = threading.Event()
@@ -83,6 +87,17 @@ class Site(SiteDeBase):
         self.route("/version", lambda r: r.repondre(200, PAGE.format(titre="version").replace(
             "</head>", f'<script src="/_next/static/chunks/main-{self.version}.js"></script></head>').encode(), HTML))
         self.route("/favicon.ico", lambda r: r.repondre(404))
+        # The site sends the sign-in to its authentication service, which
+        # sends it on to the provider.
+        self.route("/vers-connexion", lambda r: r.repondre(302, b"", HTML, {
+            "Location": f"https://{HOTE_AUTHENTIFICATION}:{port}/auth/v1/authorize?provider=x"}))
+        self.route("/auth/v1/authorize", lambda r: r.repondre(302, b"", HTML, {
+            "Location": f"https://{HOTE_CONNEXION}:{port}/signin?retour=1"}))
+        # Every two seconds, by refresh and by script, to another outside address.
+        self.route("/boucle", lambda r: r.repondre(200, (
+            f'<!doctype html><meta http-equiv="refresh" content="2;url=https://127.0.0.1:{port}/boucle-dehors?n=0">'
+            '<title>boucle</title><script>let n = 1; setInterval(() => { location.href ='
+            f' "https://127.0.0.1:{port}/boucle-dehors?n=" + n++; }}, 2000);</script>').encode(), HTML))
         self.defaut = lambda r: r.repondre(200, PAGE.format(titre=html.escape(r.hote + r.cible)).encode(), HTML)
         self.demarrer()
 
@@ -119,8 +134,8 @@ class Site(SiteDeBase):
     def demandes(self, chemin, apres=0.0):
         return [r for r in self.requetes() if r["t"] >= apres and r["path"] == chemin]
 
-    def dehors(self, apres=0.0):
-        return [r["path"] for r in self.requetes() if r["t"] >= apres and r["hote"] == "127.0.0.1"
+    def dehors(self, apres=0.0, hote="127.0.0.1"):
+        return [r["path"] for r in self.requetes() if r["t"] >= apres and r["hote"] == hote
                 and not r["path"].startswith(("/chargement-termine", "/favicon.ico"))]
 
 
@@ -205,18 +220,19 @@ class Essai:
 
 
 def cas_dehors(e):
-    """Links leave the window for the default handler; the window comes back."""
+    """Links leave the window for the default handler; the site page stays."""
     adresse, page = e.lien("/depart", aller=e.dehors + "/dehors?q=1")
     debut = time.time()
     programme = e.lancer(adresse)
     e.bureau.fenetre("Orvane", 30)
-    # The outside page commits, is handed out once, and the window goes back
-    # to the last site page (whose action is done: it stays).
-    bt.attendre(lambda: len(e.site.chargements(page, debut)) >= 2, 30, "retour à la dernière page du site")
-    if e.site.dehors(debut) != ["/dehors?q=1"]:
-        raise bt.Echec(f"requêtes à l'autre hôte: {e.site.dehors(debut)}")
+    # The outside page answers, is handed out once and never shown: the site
+    # page stays as it was, not loaded again.
     attendus = [[e.dehors + "/dehors?q=1"]]
     e.appels_attendus(attendus)
+    if e.site.dehors(debut) != ["/dehors?q=1"]:
+        raise bt.Echec(f"requêtes à l'autre hôte: {e.site.dehors(debut)}")
+    if len(e.site.chargements(page, debut)) != 1:
+        raise bt.Echec(f"la page du site a été rechargée: {e.site.chargements(page, debut)}")
 
     # Mail: cancelled in the window, handed out; the page stays.
     page, debut = e.ouvrir("/courriel", aller="mailto:equipe@exemple.com?subject=Bonjour%20%C3%A0%20vous")
@@ -338,8 +354,71 @@ def cas_verification(e):
     bt.terminer(programme)
 
 
-CAS = {"dehors": cas_dehors, "telechargement": cas_telechargement, "chevauchement": cas_chevauchement,
-       "verification": cas_verification}
+def cas_retour(e):
+    """A link to another site opens at each click, and leaves no trace in the
+    history: Back goes where it went before the clicks."""
+    page_a, debut = e.lien("/a")[1], time.time()
+    programme = e.lancer(e.lien("/a")[0])
+    e.bureau.fenetre("Orvane", 30)
+    e.site.attendre_chargement(page_a, debut)
+    # A second site page, reached from the first.
+    page_b = e.ouvrir("/b", suivre=e.dehors + "/ailleurs")[0]
+    attendus = []
+    for _ in range(3):
+        e.cliquer()
+        attendus.append([e.dehors + "/ailleurs"])
+        e.appels_attendus(attendus)
+    debut = time.time()
+    e.bureau.touches("alt+Left")
+    e.site.attendre_chargement(page_a, debut)
+    time.sleep(1)
+    if e.site.chargements(page_b, debut):
+        raise bt.Echec("Retour a remontré la page quittée au lieu de la précédente")
+    bt.terminer(programme)
+
+
+def cas_boucle(e):
+    """A page that sends itself outside again and again, untouched, hands off once."""
+    debut = time.time()
+    programme = e.lancer("orvane://boucle")
+    e.bureau.fenetre("Orvane", 30)
+    e.site.attendre("/boucle", 30, debut)
+    time.sleep(20)
+    if len(e.ouvreur.appels()) != 1:
+        raise bt.Echec(f"gestionnaire par défaut en 20 s: {e.ouvreur.appels()}")
+    bt.terminer(programme)
+
+
+def cas_connexion(e):
+    """A sign-in host reached from a site page goes to the browser; reached
+    through the authentication service it stays, until a site page is back."""
+    signin = f"https://{HOTE_CONNEXION}:{e.args.port}/formulaire"
+    debut = time.time()
+    programme = e.lancer(e.lien("/forum", suivre=signin)[0])
+    e.bureau.fenetre("Orvane", 30)
+    e.site.attendre_chargement("/forum?" + urllib.parse.urlencode({"suivre": signin}), debut)
+    e.cliquer()
+    attendus = [[signin]]
+    e.appels_attendus(attendus)
+    # The site's sign-in, by redirects: the site to its authentication
+    # service, the service to the provider, whose page stays.
+    debut = time.time()
+    e.ouvrir("/connexion", aller=e.origine + "/vers-connexion")
+    e.site.attendre_que(lambda r: r["t"] >= debut and r["hote"] == HOTE_CONNEXION
+                        and r["path"].startswith("/chargement-termine?p=%2Fsignin"), 30, "page de connexion affichée")
+    e.ouvrir("/compte")
+    if e.ouvreur.appels() != attendus:
+        raise bt.Echec(f"gestionnaire par défaut: {e.ouvreur.appels()}")
+    # Back on the site: the provider's pages leave again.
+    e.ouvrir("/forum", suivre=signin)
+    e.cliquer()
+    attendus.append([signin])
+    e.appels_attendus(attendus)
+    bt.terminer(programme)
+
+
+CAS = {"dehors": cas_dehors, "retour": cas_retour, "boucle": cas_boucle, "connexion": cas_connexion,
+       "telechargement": cas_telechargement, "chevauchement": cas_chevauchement, "verification": cas_verification}
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 // A recording stand-in for the desktop shell: every operation is written to
 // a journal, and tests fire the hooks the program registered.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -57,6 +58,7 @@ class FenetreDouble : public shell::Fenetre {
   shell::ReponseNouvelleFenetre nouvelle_fenetre(const url::Url& adresse) {
     return description_.nouvelle_fenetre(adresse, {});
   }
+  bool afficher(const url::Url& adresse) { return description_.afficher_page(*this, adresse); }
   void charger(const url::Url& adresse, shell::PhaseChargement phase) {
     description_.chargement_page(*this, adresse, phase);
   }
@@ -82,6 +84,8 @@ class ApplicationDouble : public shell::Application {
   void informer(const std::string& titre, const std::string& message) override;
   std::future<bool> demander(shell::Question question) override;
   void confier_au_systeme(const std::string& adresse, std::function<void()> echec) override;
+  // Unless a test fixes the count, the member acts before every reading.
+  std::uint64_t gestes() const override { return gestes_fixes ? *gestes_fixes : ++gestes_; }
   void lire_presse_papiers(std::function<void(std::optional<std::string>)> suite) override;
   void ecrire_presse_papiers(const std::string& texte) override;
   std::filesystem::path dossier_des_donnees() const override { return dossier_des_donnees_test; }
@@ -113,6 +117,8 @@ class ApplicationDouble : public shell::Application {
   std::optional<std::string> presse_papiers;
   // When set, every hand-off to the default handler fails at once.
   bool sortie_refusee = false;
+  // The member's inputs as gestes() reports them, when a test fixes them.
+  std::optional<std::uint64_t> gestes_fixes;
   // Tasks handed to lancer_tache, run by the test when it wants.
   std::vector<std::function<void()>> taches;
   // What dossier_des_donnees gives; empty unless a test sets it.
@@ -129,6 +135,7 @@ class ApplicationDouble : public shell::Application {
   config::Contexte contexte_;
   shell::ServeurLocal serveur_local_{.schema = "orvane-app", .servir = {}};
   shell::EtatsGeres etats_;
+  mutable std::uint64_t gestes_ = 0;
   std::unique_ptr<FenetreDouble> fenetre_;
   std::vector<shell::GestionnaireMenu> gestionnaires_menu_;
   shell::GestionnaireLiens gestionnaire_liens_;

@@ -75,8 +75,9 @@ def absente(r):
 
 
 class Site:
-    def __init__(self, cert, cle, port=0, http=False, journal=None):
+    def __init__(self, cert, cle, port=0, http=False, journal=None, adresses=("127.0.0.1",)):
         self.cert, self.cle, self.port, self.http = cert, cle, port, http
+        self.adresses = adresses  # loopback addresses served, on the same port
         self.port_http = None
         self.journal = journal  # a file the requests are appended to, one JSON line each
         self.defaut = absente
@@ -99,10 +100,10 @@ class Site:
         """Listens (again, on the same port once it has one) until `arreter`."""
         contexte = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         contexte.load_cert_chain(self.cert, self.cle)
-        securise = self._serveur(self.port, contexte)
-        self.port = securise.server_address[1]
+        for adresse in self.adresses:
+            self.port = self._serveur(adresse, self.port, contexte).server_address[1]
         if self.http:
-            clair = self._serveur(self.port_http or 0, None)
+            clair = self._serveur(self.adresses[0], self.port_http or 0, None)
             self.port_http = clair.server_address[1]
         return self
 
@@ -156,7 +157,7 @@ class Site:
             (f for prefixe, f in self._prefixes if r.chemin.startswith(prefixe)), self.defaut)
         fonction(r)
 
-    def _serveur(self, port, contexte):
+    def _serveur(self, adresse, port, contexte):
         site = self
 
         class Gestionnaire(BaseHTTPRequestHandler):
@@ -190,7 +191,7 @@ class Site:
                 finally:
                     site._connexions.discard(brute)
 
-        serveur = Serveur(("127.0.0.1", port), Gestionnaire)
+        serveur = Serveur((adresse, port), Gestionnaire)
         # A short poll: stopping waits for it, and tests stop a site each.
         threading.Thread(target=serveur.serve_forever, kwargs={"poll_interval": 0.05}, daemon=True).start()
         self._serveurs.append(serveur)

@@ -30,7 +30,7 @@ TEST(Demarrage, DescriptionKeepsTheServiceOrderAndTheInitialState) {
   ASSERT_NE(etat, nullptr);
   EXPECT_FALSE(etat->perte_du_focus.verrouiller()->has_value());
   EXPECT_FALSE(etat->derniere_page_du_site.verrouiller()->has_value());
-  EXPECT_FALSE(etat->dernier_lien_dehors.verrouiller()->has_value());
+  EXPECT_FALSE(*etat->connexion_en_cours.verrouiller());
   EXPECT_TRUE(etat->destinations_des_telechargements.verrouiller()->empty());
   EXPECT_EQ(*etat->taille.verrouiller(), 1.0);
 }

@@ -94,6 +94,7 @@ TEST(FiltreNavigation, DecideParSchema) {
   };
   for (const auto& [texte, autoriser, dehors] : cas) {
     test::ApplicationDouble app;
+    app.gerer(std::make_shared<Etat>());
     const url::Url a = u(texte);
     EXPECT_EQ(filtrer_navigation(app, a), autoriser) << texte;
     EXPECT_EQ(confiees(app), (dehors ? std::vector<std::string>{a.href()} : std::vector<std::string>{}))
@@ -101,30 +102,40 @@ TEST(FiltreNavigation, DecideParSchema) {
   }
 }
 
+// Whether each address stays out of a sign-in, and during one.
 TEST(ResteDansLaFenetre, SiteLocalEtConnexion) {
-  const std::pair<std::string, bool> cas[] = {
-      {"{site}/a?b#c", true},
-      {"https://www.{hote}/a", true},
-      {"blob:{site}/0b7c", true},
-      {"orvane-app://localhost/accueil.html", true},
-      {"about:blank", true},
-      {"http://orvane-app.localhost/index.html", true},
-      {"https://orvane-app.localhost/index.html", false},
-      {"https://{auth}/auth/v1/authorize?provider=google", true},
-      {"https://autre.{domaine}/auth/v1/authorize?provider=google", false},
-      {"https://google.com/", true},
-      {"https://mail.google.com/", true},
-      {"https://accounts.google.fr/signin", true},
-      {"https://accounts.youtube.com/", true},
-      {"https://appleid.apple.com/auth", true},
-      {"https://xgoogle.com/", false},
-      {"http://accounts.google.com/", false},
-      {"https://exemple.com/", false},
-      {"http://{hote}/", false},
-      {"data:text/html,x", false},
-      {"blob:https://exemple.com/0b7c", false},
+  struct Cas {
+    std::string adresse;
+    bool hors_connexion;
+    bool pendant_connexion;
   };
-  for (const auto& [texte, reste] : cas) EXPECT_EQ(reste_dans_la_fenetre(u(texte)), reste) << texte;
+  const Cas cas[] = {
+      {"{site}/a?b#c", true, true},
+      {"https://www.{hote}/a", true, true},
+      {"blob:{site}/0b7c", true, true},
+      {"orvane-app://localhost/accueil.html", true, true},
+      {"about:blank", true, true},
+      {"http://orvane-app.localhost/index.html", true, true},
+      {"https://orvane-app.localhost/index.html", false, false},
+      {"https://{auth}/auth/v1/authorize?provider=google", false, true},
+      {"https://autre.{domaine}/auth/v1/authorize?provider=google", false, false},
+      {"https://google.com/", false, true},
+      {"https://mail.google.com/", false, true},
+      {"https://docs.google.com/forms/d/x/viewform", false, true},
+      {"https://accounts.google.fr/signin", false, true},
+      {"https://accounts.youtube.com/", false, true},
+      {"https://appleid.apple.com/auth", false, true},
+      {"https://xgoogle.com/", false, false},
+      {"http://accounts.google.com/", false, false},
+      {"https://exemple.com/", false, false},
+      {"http://{hote}/", false, false},
+      {"data:text/html,x", false, false},
+      {"blob:https://exemple.com/0b7c", false, false},
+  };
+  for (const auto& c : cas) {
+    EXPECT_EQ(reste_dans_la_fenetre(u(c.adresse), false), c.hors_connexion) << c.adresse;
+    EXPECT_EQ(reste_dans_la_fenetre(u(c.adresse), true), c.pendant_connexion) << c.adresse;
+  }
 }
 
 // Google's accounts host under any top-level domain, and under nobody else's.
@@ -145,7 +156,7 @@ TEST(ResteDansLaFenetre, HoteDeConnexionSousUnSuffixePublic) {
       {"https://accounts.google./", false},
       {"https://accounts.googlefr.com/", false},
   };
-  for (const auto& [texte, reste] : cas) EXPECT_EQ(reste_dans_la_fenetre(u(texte)), reste) << texte;
+  for (const auto& [texte, reste] : cas) EXPECT_EQ(reste_dans_la_fenetre(u(texte), true), reste) << texte;
   EXPECT_FALSE(hote_de_connexion("accounts.google..fr"));
   EXPECT_FALSE(hote_de_connexion("accounts.google.FR"));
 }
@@ -153,6 +164,9 @@ TEST(ResteDansLaFenetre, HoteDeConnexionSousUnSuffixePublic) {
 class ChargementPage : public ::testing::Test {
  protected:
   ChargementPage() : etat(app.gerer(std::make_shared<Etat>())) {
+    // A second between hand-offs: never a double click.
+    *etat.frein_sorties.verrouiller() =
+        FreinSorties([t = systeme::Instant{}]() mutable { return t += std::chrono::seconds(1); });
     shell::DescriptionFenetre description = fenetre_principale();
     attacher_navigation(app, description);
     fenetre = static_cast<test::FenetreDouble*>(app.creer_fenetre(std::move(description)).valeur());
@@ -177,7 +191,57 @@ class ChargementPage : public ::testing::Test {
   const std::string depart = adresse_de_depart().href();
 };
 
-TEST_F(ChargementPage, LienDehorsOuvertUneFoisEtFenetreRamenee) {
+// A page that leaves never reaches the window: it goes outside, each time the
+// member follows it, and the page on screen and the history stay.
+TEST_F(ChargementPage, PageQuiSortConfieeSansEtreAffichee) {
+  for (int clic = 0; clic < 3; ++clic) EXPECT_FALSE(fenetre->afficher(u("https://exemple.com/a")));
+  EXPECT_EQ(confiees(), std::vector<std::string>(3, "https://exemple.com/a"));
+  EXPECT_TRUE(fenetre->afficher(u("{site}/compte")));
+  EXPECT_TRUE(fenetre->afficher(u("orvane-app://localhost/index.html")));
+  EXPECT_FALSE(fenetre->afficher(u("data:text/html,bonjour")));
+  EXPECT_EQ(confiees().size(), 3u) << "a data address is dropped, not handed off";
+  EXPECT_TRUE(retours().empty());
+}
+
+// Without the member's input a page hands off once, however it loops.
+TEST_F(ChargementPage, SansGesteUnePageNeSortQuUneFois) {
+  app.gestes_fixes = 4;
+  for (int i = 0; i < 5; ++i) fenetre->afficher(u("https://exemple.com/" + std::to_string(i)));
+  fenetre->filtrer(u("mailto:a@exemple.com"));
+  EXPECT_EQ(confiees(), std::vector<std::string>{"https://exemple.com/0"});
+  app.gestes_fixes = 5;
+  fenetre->filtrer(u("mailto:a@exemple.com"));
+  EXPECT_EQ(confiees().back(), "mailto:a@exemple.com");
+}
+
+// The identity providers' pages stay from the window's request to the
+// authentication host until a site page commits; reached from a site page
+// they are like any other site.
+TEST_F(ChargementPage, HotesDeConnexionSeulementPendantUneConnexion) {
+  const std::string formulaire = "https://docs.google.com/forms/d/x/viewform";
+  EXPECT_FALSE(fenetre->afficher(u(formulaire)));
+  EXPECT_EQ(confiees(), std::vector<std::string>{formulaire});
+
+  EXPECT_TRUE(fenetre->filtrer(u("https://{auth}/auth/v1/authorize?provider=google")));
+  EXPECT_TRUE(fenetre->afficher(u("https://accounts.google.com/o/oauth2/auth")));
+  charger("https://accounts.google.com/o/oauth2/auth", PhaseChargement::commence);
+  EXPECT_TRUE(fenetre->afficher(u(formulaire)));
+  EXPECT_EQ(confiees().size(), 1u);
+
+  charger("{site}/compte", PhaseChargement::commence);
+  EXPECT_FALSE(fenetre->afficher(u(formulaire)));
+  EXPECT_EQ(confiees().size(), 2u);
+
+  // A sign-in request that goes to the browser starts nothing in the window.
+  EXPECT_FALSE(fenetre->filtrer(u("https://{auth}/auth/v1/authorize?code_challenge=abc")));
+  EXPECT_FALSE(fenetre->afficher(u("https://accounts.google.com/o/oauth2/auth")));
+  EXPECT_TRUE(retours().empty());
+}
+
+// A leaving page the engine shows without asking first (an outside address's
+// error page, a page from the history): outside once, and the window back.
+TEST_F(ChargementPage, PageQuiSortAfficheeQuandMemeRamenee) {
+  app.gestes_fixes = 1;
   // Before any site page has finished, the window goes back to the start page.
   charger("https://exemple.com/a", PhaseChargement::commence);
   charger("https://exemple.com/a", PhaseChargement::termine);
@@ -186,31 +250,26 @@ TEST_F(ChargementPage, LienDehorsOuvertUneFoisEtFenetreRamenee) {
 
   charger("{site}/compte", PhaseChargement::commence);
   charger("{site}/compte", PhaseChargement::termine);
-  charger("https://exemple.com/a", PhaseChargement::commence);
-  EXPECT_EQ(confiees().size(), 1u) << "the same address twice in a row opens once";
+  app.gestes_fixes = 2;
+  charger("https://accounts.google.com/signin", PhaseChargement::commence);
+  EXPECT_EQ(confiees().back(), "https://accounts.google.com/signin");
   EXPECT_EQ(retours().back(), adresse("{site}/compte"));
-
-  charger("http://autre.exemple/", PhaseChargement::commence);
-  charger("https://exemple.com/a", PhaseChargement::commence);
-  EXPECT_EQ(confiees(), (std::vector<std::string>{"https://exemple.com/a", "http://autre.exemple/",
-                                                          "https://exemple.com/a"}));
 }
 
 TEST_F(ChargementPage, DataDansLeCadrePrincipal) {
   charger("data:text/html,bonjour", PhaseChargement::commence);
   EXPECT_TRUE(confiees().empty());
-  ASSERT_TRUE(etat.dernier_lien_dehors.verrouiller()->has_value());
-  EXPECT_EQ((*etat.dernier_lien_dehors.verrouiller())->href(), "data:text/html,bonjour");
   EXPECT_EQ(retours(), std::vector<std::string>{depart});
 }
 
 TEST_F(ChargementPage, SeuleLaPageDuSiteTermineeEstRetenue) {
+  fenetre->filtrer(u("https://{auth}/auth/v1/authorize?provider=google"));
   // A redirect: the page is remembered under the final address reported.
-  charger("{site}/depart", PhaseChargement::commence);
-  charger("{site}/arrivee?x=1", PhaseChargement::termine);
   charger("orvane-app://localhost/index.html", PhaseChargement::termine);
   charger("https://accounts.google.com/signin", PhaseChargement::termine);
   charger("https://{auth}/auth/v1/authorize?provider=google", PhaseChargement::termine);
+  charger("{site}/depart", PhaseChargement::commence);
+  charger("{site}/arrivee?x=1", PhaseChargement::termine);
   charger("{site}/ailleurs", PhaseChargement::commence);
   ASSERT_TRUE(etat.derniere_page_du_site.verrouiller()->has_value());
   EXPECT_EQ((*etat.derniere_page_du_site.verrouiller())->href(), adresse("{site}/arrivee?x=1"));
@@ -222,6 +281,7 @@ TEST_F(ChargementPage, SeuleLaPageDuSiteTermineeEstRetenue) {
 }
 
 TEST_F(ChargementPage, ErreurDeNavigationIgnoree) {
+  app.gestes_fixes = 1;
   fenetre->echec = "refus";
   charger("https://exemple.com/", PhaseChargement::commence);
   charger("https://exemple.com/", PhaseChargement::termine);
@@ -254,12 +314,14 @@ TEST_F(ChargementPage, NouvelleFenetreToujoursRefusee) {
 
 TEST(NouvelleFenetre, SansFenetrePrincipaleLAdresseDuSiteEstAbandonnee) {
   test::ApplicationDouble app;
+  app.gerer(std::make_shared<Etat>());
   EXPECT_EQ(nouvelle_fenetre(app, u("{site}/a")), shell::ReponseNouvelleFenetre::refuser);
   EXPECT_TRUE(app.journal.empty());
 }
 
 TEST(OuvrirDehors, SeulsHttpHttpsEtMailtoSontConfies) {
   test::ApplicationDouble app;
+  app.gerer(std::make_shared<Etat>());
   const url::Url a = u("https://exemple.com/?q=$(touch x);`touch x`&r='\"|x>y");
   ouvrir_dehors(app, a);
   ouvrir_dehors(app, u("javascript:alert(1)"));
@@ -289,6 +351,7 @@ TEST(OuvrirDehors, EchecSignaleEtAdresseCopiee) {
     test::LangueImposee impose(langue);
     for (bool copier : {false, true}) {
       test::ApplicationDouble app;
+      app.gerer(std::make_shared<Etat>());
       app.sortie_refusee = true;
       app.reponse = copier;
       ouvrir_dehors(app, u(texte));
@@ -303,6 +366,7 @@ TEST(OuvrirDehors, EchecSignaleEtAdresseCopiee) {
   }
   // A dialog that cannot be shown copies nothing.
   test::ApplicationDouble app;
+  app.gerer(std::make_shared<Etat>());
   app.sortie_refusee = true;
   app.reponse = std::nullopt;
   ouvrir_dehors(app, u("https://exemple.com/"));

@@ -226,7 +226,6 @@ std::future<bool> ApplicationGtk::demander(Question question) {
 }
 
 void ApplicationGtk::confier_au_systeme(const std::string& adresse, std::function<void()> echec) {
-  if (!frein_sorties_.laisser_passer(adresse, std::chrono::steady_clock::now(), gestes_, pages_)) return;
   systeme::ouvrir_adresse(adresse, [echec = std::move(echec)](bool pris) mutable {
     if (!pris && echec) gtk::sur_fil_principal(std::move(echec));
   });

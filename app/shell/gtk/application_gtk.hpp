@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "config/contexte.hpp"
-#include "shell/frein_sorties.hpp"
 #include "shell/gtk/glib_outils.hpp"
 #include "shell/liens_profonds.hpp"
 #include "shell/plateforme.hpp"
@@ -40,6 +39,7 @@ class ApplicationGtk final : public ApplicationPlateforme {
 
   void informer(const std::string& titre, const std::string& message) override;
   std::future<bool> demander(Question question) override;
+  std::uint64_t gestes() const override { return gestes_; }
 
   void confier_au_systeme(const std::string& adresse, std::function<void()> echec) override;
   void lire_presse_papiers(std::function<void(std::optional<std::string>)> suite) override;
@@ -66,9 +66,8 @@ class ApplicationGtk final : public ApplicationPlateforme {
   const APropos& a_propos() const { return a_propos_; }
   // Runs the command bound to a mouse button (back, forward); false when none is.
   bool bouton_souris(guint bouton);
-  // The user pressed a key or a button in a window; a window shows a new page.
+  // The user pressed a key or a button in a window.
   void noter_geste() { ++gestes_; }
-  void noter_page() { ++pages_; }
   // The pages' notifications on the desktop, and the remembered decisions the
   // engine gives the pages.
   NotificationsBureau& notifications() { return *notifications_; }
@@ -106,9 +105,7 @@ class ApplicationGtk final : public ApplicationPlateforme {
   std::vector<std::pair<guint, std::string>> boutons_;
   std::vector<std::string> accels_personnalises_;  // detailed actions that carry an accelerator
   LiensProfonds liens_;
-  FreinSorties frein_sorties_;
   std::uint64_t gestes_ = 0;
-  std::uint64_t pages_ = 0;
   bool dialogues_actifs_ = false;
   bool prepare_ = false;
   bool habille_ = false;

@@ -16,12 +16,44 @@ std::optional<url::Url> adresse_de(WebKitNavigationAction* action) {
   return url::Url::parse(texte);
 }
 
+// What the engine would show of a response, not save: a type it displays and
+// no attachment disposition.
+bool montrable(WebKitResponsePolicyDecision* decision) {
+  if (!webkit_response_policy_decision_is_mime_type_supported(decision)) return false;
+  WebKitURIResponse* reponse = webkit_response_policy_decision_get_response(decision);
+  SoupMessageHeaders* entetes = reponse ? webkit_uri_response_get_http_headers(reponse) : nullptr;
+  char* disposition = nullptr;
+  const bool piece_jointe = entetes && soup_message_headers_get_content_disposition(entetes, &disposition, nullptr) &&
+                            g_ascii_strcasecmp(disposition, "attachment") == 0;
+  g_free(disposition);
+  return !piece_jointe;
+}
+
+// The main frame's page, once it answered and before it commits: the program
+// may drop it, and then neither its scripts run nor the history changes.
+gboolean decider_reponse(FenetreGtk& fenetre, WebKitResponsePolicyDecision* decision) {
+  const auto& gestionnaire = fenetre.description().afficher_page;
+  if (!gestionnaire || !webkit_response_policy_decision_is_main_frame_main_resource(decision) ||
+      !montrable(decision)) {
+    return FALSE;
+  }
+  WebKitURIRequest* requete = webkit_response_policy_decision_get_request(decision);
+  const gchar* texte = requete ? webkit_uri_request_get_uri(requete) : nullptr;
+  auto adresse = texte ? url::Url::parse(texte) : std::nullopt;
+  if (adresse && gestionnaire(fenetre, *adresse)) return FALSE;
+  webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
+  return TRUE;
+}
+
 // Every navigation of the main frame and of sub-frames asks the filter; an
 // address that does not parse never loads.
 gboolean decider(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                  gpointer donnees) {
-  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
   auto* fenetre = static_cast<FenetreGtk*>(donnees);
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+    return decider_reponse(*fenetre, WEBKIT_RESPONSE_POLICY_DECISION(decision));
+  }
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
   auto* action =
       webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   auto adresse = adresse_de(action);
@@ -47,7 +79,6 @@ GtkWidget* nouvelle_fenetre(WebKitWebView*, WebKitNavigationAction* action, gpoi
 void chargement(WebKitWebView* vue, WebKitLoadEvent evenement, gpointer donnees) {
   if (evenement != WEBKIT_LOAD_COMMITTED && evenement != WEBKIT_LOAD_FINISHED) return;
   auto* fenetre = static_cast<FenetreGtk*>(donnees);
-  if (evenement == WEBKIT_LOAD_COMMITTED) fenetre->application().noter_page();
   const auto& gestionnaire = fenetre->description().chargement_page;
   const gchar* texte = webkit_web_view_get_uri(vue);
   if (!gestionnaire || texte == nullptr) return;

@@ -1,0 +1,18 @@
+#include "src/frein_sorties.hpp"
+
+namespace orvane {
+
+bool FreinSorties::laisser_passer(std::string_view adresse, std::uint64_t gestes) {
+  const systeme::Instant maintenant = horloge_();
+  if (deja_) {
+    if (gestes == gestes_) return false;
+    if (adresse == adresse_ && maintenant - instant_ < double_clic) return false;
+  }
+  deja_ = true;
+  adresse_ = adresse;
+  instant_ = maintenant;
+  gestes_ = gestes;
+  return true;
+}
+
+}  // namespace orvane
