@@ -86,7 +86,7 @@ Resultat<std::optional<MiseAJour>> chercher(const Actualiseur& a) {
     if (!adresse) return adresse.erreur();
     std::string corps;
     Requete requete{adresse.valeur().href(), a.agent, avec_accept(a.entetes, "application/json"), a.reglages.transport,
-                    taille_manifeste_max};
+                    taille_manifeste_max, a.reglages.transport.duree_max_manifeste};
     Reponse reponse = obtenir(requete, [&corps](std::span<const unsigned char> morceau, const Reponse&) {
       corps.append(reinterpret_cast<const char*>(morceau.data()), morceau.size());
       return true;

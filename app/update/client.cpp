@@ -112,18 +112,16 @@ Reponse obtenir(const Requete& requete, const RecevoirMorceau& recevoir) {
   Transfert t{curl.get(), recevoir, requete.taille_max, {}, {}};
   CURL* c = curl.get();
   char message[CURL_ERROR_SIZE] = "";
-  // An https request whose redirects could go to plain http would let anyone
-  // on the path answer for the server.
-  const bool https_seulement =
-      !requete.transport.protocole_non_securise && strncasecmp(requete.adresse.c_str(), "https:", 6) == 0;
+  // A plain http address or redirect would let anyone on the path answer for
+  // the server.
+  const char* protocoles = requete.transport.protocole_non_securise ? "http,https" : "https";
   bool reglage_ok =
       curl_easy_setopt(c, CURLOPT_URL, requete.adresse.c_str()) == CURLE_OK &&
       curl_easy_setopt(c, CURLOPT_HTTPGET, 1L) == CURLE_OK &&
       curl_easy_setopt(c, CURLOPT_USERAGENT, requete.agent.c_str()) == CURLE_OK &&
       curl_easy_setopt(c, CURLOPT_HTTPHEADER, entetes.get()) == CURLE_OK &&
-      curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-      curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, https_seulement ? "https" : "http,https") ==
-          CURLE_OK &&
+      curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, protocoles) == CURLE_OK &&
+      curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, protocoles) == CURLE_OK &&
       curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
       curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L) == CURLE_OK &&
       curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER,
@@ -133,6 +131,7 @@ Reponse obtenir(const Requete& requete, const RecevoirMorceau& recevoir) {
       curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
       curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(requete.transport.silence_max.count())) ==
           CURLE_OK &&
+      curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(requete.duree_max.count())) == CURLE_OK &&
       curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
       curl_easy_setopt(c, CURLOPT_ERRORBUFFER, message) == CURLE_OK &&
       curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, en_tete) == CURLE_OK &&

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -21,6 +22,9 @@ struct Requete {
   // A 2xx body longer than this is refused (`trop_volumineux`): at once when
   // its Content-Length says so, otherwise as soon as the bytes pass it.
   std::uint64_t taille_max = std::numeric_limits<std::uint64_t>::max();
+  // The whole transfer, redirects included, ends with an error past this
+  // (zero: no bound).
+  std::chrono::seconds duree_max{0};
 };
 
 // The final response (after redirects).
@@ -35,7 +39,7 @@ struct Reponse {
 using RecevoirMorceau = std::function<bool(std::span<const unsigned char> morceau, const Reponse& reponse)>;
 
 // One GET on a client of its own: system trust and proxy settings, at most 10
-// redirects, no overall timeout.
+// redirects.
 Reponse obtenir(const Requete& requete, const RecevoirMorceau& recevoir);
 
 // The headers with "Accept: <type>" added unless they have an Accept header.

@@ -10,7 +10,7 @@ namespace orvane::maj {
 enum class GenreErreur {
   // settings and updater
   reglages,
-  endpoint_non_securise,
+  adresse_non_securisee,
   executable_introuvable,
   // check and download
   adresse_invalide,

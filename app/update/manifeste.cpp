@@ -93,6 +93,12 @@ Resultat<std::optional<MiseAJour>> decider(const Manifeste& m, const Actualiseur
       return Erreur{GenreErreur::plateforme_introuvable, "aucune entrée pour " + cles[0] + " ni " + cles[1]};
     }
   }
+  // The endpoints' rule holds for the archive too: over plain http anyone on
+  // the way sees and can hold up the download (the signature still guards
+  // its bytes).
+  if (!a.reglages.transport.protocole_non_securise && choisie->adresse.scheme() != "https") {
+    return Erreur{GenreErreur::adresse_non_securisee, "archive sans https: " + choisie->adresse.href()};
+  }
   return std::optional(MiseAJour{
       .version_actuelle = a.version_actuelle.texte(),
       .version = m.version.texte(),

@@ -66,7 +66,7 @@ Resultat<ReglagesMiseAJour> lire_reglages(const nlohmann::json& updater) {
       auto adresse = url::Url::parse(texte.get_ref<const std::string&>());
       if (!adresse) return erreur("endpoint qui n'est pas une adresse: " + texte.get<std::string>());
       if (!reglages.transport.protocole_non_securise && adresse->scheme() != "https") {
-        return Erreur{GenreErreur::endpoint_non_securise, "endpoint sans https: " + adresse->href()};
+        return Erreur{GenreErreur::adresse_non_securisee, "endpoint sans https: " + adresse->href()};
       }
       reglages.endpoints.push_back(std::move(*adresse));
     }

@@ -13,7 +13,7 @@ Resultat<std::vector<unsigned char>> telecharger(const MiseAJour& m, const Actua
   VerificationEnContinu verification(m.signature, a.reglages.cle_publique, m.version,
                                      a.reglages.version_signee_exigee);
   Requete requete{m.adresse.href(), a.agent, avec_accept(a.entetes, "application/octet-stream"), a.reglages.transport,
-                  a.taille_archive_max};
+                  a.taille_archive_max, a.reglages.transport.duree_max_archive};
   Reponse reponse = obtenir(requete, [&](std::span<const unsigned char> recu, const Reponse& r) {
     // The client keeps the body within the bound; the buffer's own growth
     // stays within it too, and takes the announced length at once.

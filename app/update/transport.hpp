@@ -1,6 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+
+#include "orvane/configuration.hpp"
 
 namespace orvane::maj {
 
@@ -9,11 +13,17 @@ namespace orvane::maj {
 struct Transport {
   bool certificats_invalides_acceptes = false;
   bool noms_d_hotes_invalides_acceptes = false;
-  // When false, the redirects of an https request stay https, and every
-  // endpoint must be https.
+  // When false, every address is https: the endpoints, the archive's and
+  // every redirect.
   bool protocole_non_securise = false;
   // A transfer slower than one byte a second for this long is abandoned.
   std::chrono::seconds silence_max{300};
+  // And one that lasts longer than this as a whole, however it trickles. A
+  // manifest is a few kilobytes; the largest archive allowed still arrives
+  // on a slow line of 64 KiB/s (2 h 16 min for 512 MiB).
+  std::chrono::seconds duree_max_manifeste{60};
+  std::chrono::seconds duree_max_archive{static_cast<std::chrono::seconds::rep>(
+      std::max<std::uint64_t>(60, configuration::taille_maximale_archive / (64 * 1024)))};
 };
 
 }  // namespace orvane::maj

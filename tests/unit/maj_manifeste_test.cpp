@@ -47,9 +47,9 @@ TEST(MajReglages, RefusDeLEnregistrement) {
       {json(), GenreErreur::reglages},
       {json{{"endpoints", {"https://exemple.fr/"}}}, GenreErreur::reglages},
       {json{{"pubkey", 3}}, GenreErreur::reglages},
-      {json{{"pubkey", "k"}, {"endpoints", {"http://exemple.fr/"}}}, GenreErreur::endpoint_non_securise},
+      {json{{"pubkey", "k"}, {"endpoints", {"http://exemple.fr/"}}}, GenreErreur::adresse_non_securisee},
       {json{{"pubkey", "k"}, {"endpoints", {"https://a.fr/", "HTTP://b.fr/"}}},
-       GenreErreur::endpoint_non_securise},
+       GenreErreur::adresse_non_securisee},
       {json{{"pubkey", "k"}, {"endpoints", {"pas une adresse"}}}, GenreErreur::reglages},
       {json{{"pubkey", "k"}, {"endpoints", "https://exemple.fr/"}}, GenreErreur::reglages},
       {json{{"pubkey", "k"}, {"allowDowngrades", "oui"}}, GenreErreur::reglages},
@@ -248,6 +248,25 @@ TEST(MajManifeste, ChoixDeLaPlateforme) {
     ASSERT_TRUE(r) << m.dump() << r.erreur().message;
     EXPECT_EQ(r.valeur()->plateforme, *c.cle);
     EXPECT_EQ(r.valeur()->signature, c.plateformes[*c.cle]["signature"]);
+  }
+}
+
+TEST(MajManifeste, UneArchiveSansHttpsNEstAccepteeQueSiLeTransportNonSecuriseEstPermis) {
+  const std::string cle = "linux-" + actualiseur().architecture + "-app";
+  json statique = {{"version", "0.4.0"},
+                   {"platforms", {{cle, {{"url", "HTTP://e.fr/a.tar.gz"}, {"signature", "c2ln"}}}}}};
+  json dynamique_http = dynamique("0.4.0");
+  dynamique_http["url"] = "http://exemple.fr/a.tar.gz";
+  for (const json& manifeste : {statique, dynamique_http}) {
+    auto m = lire_manifeste(manifeste);
+    ASSERT_TRUE(m) << manifeste.dump();
+    Actualiseur a = actualiseur();
+    auto refusee = decider(m.valeur(), a);
+    ASSERT_FALSE(refusee) << manifeste.dump();
+    EXPECT_EQ(refusee.erreur().genre, GenreErreur::adresse_non_securisee) << manifeste.dump();
+    a.reglages.transport.protocole_non_securise = true;
+    auto permise = decider(m.valeur(), a);
+    ASSERT_TRUE(permise && permise.valeur()) << manifeste.dump();
   }
 }
 

@@ -185,6 +185,8 @@ TEST_F(MajReseau, UnManifesteHostileEstRefuse) {
       {"/sans-fin", {{"status", 200}, {"repeat", "["}}},
       {"/annonce", {{"status", 200}, {"body", bon.dump()}, {"length", taille_manifeste_max + 1}}},
       {"/goutte", {{"status", 200}, {"body", bon.dump()}, {"trickle", 5}}},
+      // Above the low-speed limit, and far slower than the whole transfer's bound.
+      {"/filet", {{"status", 200}, {"body", bon.dump()}, {"trickle", 0.2}}},
       {"/juste", route(200, avec_membre("\"\"" + presque_trop))},
       {"/bon", route(200, bon.dump())},
   });
@@ -198,11 +200,13 @@ TEST_F(MajReseau, UnManifesteHostileEstRefuse) {
       {"/sans-fin", GenreErreur::trop_volumineux},
       {"/annonce", GenreErreur::trop_volumineux},
       {"/goutte", GenreErreur::reseau},
+      {"/filet", GenreErreur::reseau},
       {"/juste", std::nullopt},
   };
   for (const auto& c : cas) {
     Actualiseur a = actualiseur({serveur.adresse(c.chemin), serveur.adresse("/bon")});
     a.reglages.transport.silence_max = std::chrono::seconds(2);
+    a.reglages.transport.duree_max_manifeste = std::chrono::seconds(3);
     auto r = sur_un_fil_de_tache([&] { return std::optional(chercher(a)); });
     if (c.erreur) {
       ASSERT_FALSE(*r) << c.chemin;
@@ -321,6 +325,7 @@ TEST_F(MajTelechargement, UneArchiveHostileEstAbandonnee) {
   MiseAJour m = trouver({{"status", 200}, {"repeat", "orvane"}}, cle.signer(fichier));
   a.taille_archive_max = borne;
   a.reglages.transport.silence_max = std::chrono::seconds(2);
+  a.reglages.transport.duree_max_archive = std::chrono::seconds(3);
   struct Cas {
     json route;
     std::optional<GenreErreur> erreur;  // nullopt: downloaded and verified
@@ -332,6 +337,7 @@ TEST_F(MajTelechargement, UneArchiveHostileEstAbandonnee) {
        GenreErreur::trop_volumineux,
        "annoncée trop longue"},
       {{{"status", 200}, {"body", "abc"}, {"trickle", 5}}, GenreErreur::reseau, "au compte-gouttes"},
+      {{{"status", 200}, {"body", std::string(100, 'o')}, {"trickle", 0.2}}, GenreErreur::reseau, "en filet"},
       {{{"status", 302}, {"headers", {{"Location", serveur.adresse_http("/fichier")}}}},
        GenreErreur::reseau,
        "redirigée vers http"},
