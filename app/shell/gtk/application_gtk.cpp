@@ -271,9 +271,11 @@ void ApplicationGtk::regler_notifications(std::vector<std::string> autorisees, s
   // answer with it. One whose decision changed is still held the old way by
   // the running web processes.
   auto gardee = [](const std::vector<std::string>& avant, const std::vector<std::string>& apres) {
-    return std::ranges::all_of(avant, [&](const std::string& o) { return std::ranges::find(apres, o) != apres.end(); });
+    return std::ranges::all_of(avant,
+                               [&](const std::string& o) { return std::ranges::find(apres, o) != apres.end(); });
   };
-  const bool changee = !gardee(notifications_autorisees_, autorisees) || !gardee(notifications_refusees_, refusees);
+  const bool changee =
+      !gardee(notifications_autorisees_, autorisees) || !gardee(notifications_refusees_, refusees);
   notifications_autorisees_ = std::move(autorisees);
   notifications_refusees_ = std::move(refusees);
   // A running engine gives them to its next web processes; a later one when

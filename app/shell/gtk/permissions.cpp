@@ -38,7 +38,9 @@ std::optional<url::Url> adresse_de_la_page(WebKitWebView* vue) {
 // Origins go into the script as string literals: only the characters a
 // serialised origin has.
 bool origine_sure(const std::string& origine) {
-  return std::ranges::all_of(origine, [](char c) { return g_ascii_isalnum(c) || std::strchr(".:/[]-", c); });
+  return std::ranges::all_of(origine, [](char c) {
+    return g_ascii_isalnum(c) || (c != '\0' && std::strchr(".:/[]-", c) != nullptr);
+  });
 }
 
 gboolean demande(WebKitWebView* vue, WebKitPermissionRequest* requete, gpointer donnees) {
