@@ -118,7 +118,7 @@ void attacher_permissions(FenetreGtk& fenetre) {
 // The engine tells a page of a refused origin 'default' until the page has
 // asked in its web process (against fingerprinting), and asking takes a click.
 // A refusal the member made is no secret from the site: its pages read it as
-// 'denied' from their first script, every other answer as the engine gives it.
+// 'denied' from their first script.
 void annoncer_refus(FenetreGtk& fenetre, const std::vector<std::string>& refusees) {
   WebKitUserContentManager* contenu = webkit_web_view_get_user_content_manager(fenetre.vue());
   if (auto* ancien = static_cast<WebKitUserScript*>(g_object_get_data(G_OBJECT(fenetre.vue()), cle_script)))
@@ -131,16 +131,11 @@ void annoncer_refus(FenetreGtk& fenetre, const std::vector<std::string>& refusee
     g_object_set_data(G_OBJECT(fenetre.vue()), cle_script, nullptr);
     return;
   }
-  const std::string source =
-      "(() => {\n"
-      "  if (typeof Notification !== \"function\" || ![" + liste + "].includes(self.origin)) return;\n"
-      "  const natif = Object.getOwnPropertyDescriptor(Notification, \"permission\");\n"
-      "  if (!natif || !natif.get) return;\n"
-      "  Object.defineProperty(Notification, \"permission\", {...natif, get() {\n"
-      "    const etat = natif.get.call(this);\n"
-      "    return etat === \"default\" ? \"denied\" : etat;\n"
-      "  }});\n"
-      "})();\n";
+  // While refused, a page's state cannot be anything else: a change of mind
+  // loads the page again, with this script gone.
+  const std::string source = "if (typeof Notification === \"function\" && [" + liste +
+                             "].includes(self.origin)) Object.defineProperty(Notification, \"permission\", "
+                             "{get: () => \"denied\", configurable: true, enumerable: true});";
   WebKitUserScript* script =
       webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
