@@ -122,8 +122,11 @@ class Essai(bureau.Essai):
             raise bt.Echec("le service de notifications factice n'a pas démarré")
 
     def appel(self, nom, condition=lambda a: True, delai=20):
-        return bt.attendre(lambda: next((a for a in self.appels if a["appel"] == nom and condition(a)), None),
-                           delai, f"appel {nom} au service de notifications")
+        try:
+            return bt.attendre(lambda: next((a for a in self.appels if a["appel"] == nom and condition(a)), None),
+                               delai, f"appel {nom} au service de notifications")
+        except bt.Echec as echec:
+            raise bt.Echec(f"{echec}; appels reçus: {self.appels}") from None
 
     def cliquer_notification(self, numero):
         self.service.stdin.write(f"clic {numero}\n")
@@ -209,9 +212,14 @@ def cas_autoriser(e):
         raise bt.Echec(f"notification reçue: {notification}")
     if "com.orvane.mac" not in json.dumps(notification):
         raise bt.Echec(f"notification sans l'icône du programme: {notification}")
-    # The one the page closed is withdrawn.
-    breve = e.appel("Notify", lambda a: a["titre"] == "Brève")
+    # The one the page closed does not stay. The first ones wait for the
+    # service's capabilities, and one closed meanwhile is never sent; once
+    # they are known, one closed is withdrawn.
+    avant = len(e.appels)
+    e.demander(HAUT, "/alertes")
+    breve = e.appel("Notify", lambda a: a["titre"] == "Brève" and e.appels.index(a) >= avant)
     e.appel("CloseNotification", lambda a: a["id"] == breve["id"])
+    notification = e.notification(avant)
 
     # A click on it: the window comes back from minimised and the page hears it.
     subprocess.run(["xdotool", "windowminimize", "--sync", principale], env=e.bureau.env, check=True)
