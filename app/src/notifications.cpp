@@ -39,7 +39,8 @@ shell::Question question() {
                                    "in “About Orvane”.")),
           .genre = shell::GenreDialogue::information,
           .bouton_oui = std::string(t("Autoriser", "Allow")),
-          .bouton_non = std::string(t("Plus tard", "Not now"))};
+          // A refusal is kept: the button says so, as the system's own question does.
+          .bouton_non = std::string(t("Ne pas autoriser", "Don’t Allow"))};
 }
 
 // Every request waiting for the question gets its answer; a question that

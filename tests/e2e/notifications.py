@@ -2,7 +2,8 @@
 """Whole-program tests of the site's desktop notifications, with a stand-in
 notification service on the private session bus (support/factices/
 notifications.py). The site's page asks on a click; a frame of another origin
-(the same test server under 127.0.0.1) asks on a click too. Screenshots of the
+(the same test server under 127.0.0.1) asks on a click too, and a page of that
+origin sends the window to the site and asks at once. Screenshots of the
 question and of About are kept under artefacts/.
 
 Usage: notifications.py --programme PATH --port N --artefacts DIR CASE
@@ -22,11 +23,18 @@ from programme import principal  # noqa: E402
 
 SERVICE = os.path.join(ICI, "..", "support", "factices", "notifications.py")
 
+# The notification's text, which markup would turn into a link; its body
+# escaped as a server that reads markup needs it to show as written.
+TITRE = "Cours & <b>indices</b>"
+CORPS = 'L’indice a franchi <a href="https://evil.example/login">4 000 points</a> & plus'
+ECHAPPE = CORPS.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;").replace('"', "&quot;")
+
 # The site's page: its upper half asks on a click and then shows two
 # notifications, one it closes at once; the lower half is a frame of another
-# origin that asks on a click. Each step is told to the site as a /signal.
+# origin that asks on a click. Each step is told to the site as a /signal
+# (kept alive, so a page that is leaving still tells).
 DIRE = """const dire = (quoi, v) => fetch("/signal?" + new URLSearchParams({quoi, p: location.pathname, v}),
-                                  {cache: "no-store"});"""
+                                  {cache: "no-store", keepalive: true});"""
 PAGE = """<!doctype html><html><head><meta charset="utf-8"><title>alertes</title></head>
 <body style="margin:0;background:#fff"><div id="demander" style="height:50vh;background:#e4f2e4"></div>
 <iframe src="https://127.0.0.1:%(port)d/cadre" style="display:block;width:100%%;height:50vh;border:0"></iframe>
@@ -36,7 +44,7 @@ navigator.permissions.query({name: "notifications"}).then((s) => dire("etat", s.
 document.getElementById("demander").addEventListener("click", async () => {
   const reponse = await Notification.requestPermission();
   dire("reponse", reponse + "/" + Notification.permission);
-  const n = new Notification("Cours", {body: "L’indice a franchi 4 000 points"});
+  const n = new Notification(%(titre)s, {body: %(corps)s});
   n.onclick = () => dire("clic", "Cours");
   n.onerror = () => dire("erreur", "Cours");
   const breve = new Notification("Brève", {body: "retirée aussitôt"});
@@ -51,6 +59,28 @@ addEventListener("click", async () => {
   dire("reponse", reponse + "/" + Notification.permission);
 });
 </script></body></html>"""
+# A site page that sends the window to a page of another origin, once.
+PARTIR = """<!doctype html><html><head><meta charset="utf-8"></head><body><script>%(dire)s
+dire("montree", Notification.permission);
+if (!sessionStorage.parti) {
+  sessionStorage.parti = "1";
+  setTimeout(() => { location.href = "https://127.0.0.1:%(port)d/ailleurs"; }, 500);
+}
+</script></body></html>"""
+# That page: on a click (asking takes one) it sends the window to the site,
+# which has the grant, and asks while the site loads. The site's pages
+# answer slowly here ("lent"), so it runs on for a while.
+AILLEURS = """<!doctype html><html><head><meta charset="utf-8"></head>
+<body style="margin:0;height:100vh;background:#f6e0e0"><script>%(dire)s
+dire("montree", Notification.permission);
+addEventListener("click", () => {
+  location.href = "https://localhost:%(port)d/alertes?lent";
+  setTimeout(async () => {
+    const reponse = await Notification.requestPermission();
+    dire("reponse", reponse + "/" + Notification.permission);
+  }, 50);
+});
+</script></body></html>"""
 
 # Window titles, as the regular expressions xdotool matches.
 QUESTION = {"fr": "Autoriser les notifications\u00a0\\?", "en": "Allow notifications\\?"}
@@ -62,15 +92,22 @@ BAS = (bt.LARGEUR // 2, bt.HAUTEUR * 3 // 4)
 class Essai(bureau.Essai):
     def __init__(self, args, dossier):
         super().__init__(args, dossier)
-        valeurs = {"port": args.port, "dire": DIRE}
-        self.site.route("/alertes", lambda r: r.repondre(200, (PAGE % valeurs).encode(), "text/html; charset=utf-8"))
-        self.site.route("/cadre", lambda r: r.repondre(200, (CADRE % valeurs).encode(), "text/html; charset=utf-8"))
+        valeurs = {"port": args.port, "dire": DIRE, "titre": json.dumps(TITRE), "corps": json.dumps(CORPS)}
+        def servir(r, page):
+            if "lent" in r.requete.split("&"):
+                time.sleep(3)
+            r.repondre(200, (page % valeurs).encode(), "text/html; charset=utf-8")
+        for chemin, page in (("/alertes", PAGE), ("/cadre", CADRE), ("/partir", PARTIR), ("/ailleurs", AILLEURS)):
+            self.site.route(chemin, lambda r, page=page: servir(r, page))
+        # The page of another origin is handed to a default browser that takes it.
+        with open(os.path.join(self.bin, "xdg-open"), "w") as f:
+            f.write("#!/bin/sh\nexit 0\n")
         self.appels = []
         self.service = None
 
-    def demarrer_service(self):
-        self.service = subprocess.Popen(["/usr/bin/python3", SERVICE], env=self.bureau.env, stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, text=True)
+    def demarrer_service(self, *capacites):
+        self.service = subprocess.Popen(["/usr/bin/python3", SERVICE, *capacites], env=self.bureau.env,
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         self.bureau.processus.append(self.service)
         pret = threading.Event()
 
@@ -85,12 +122,22 @@ class Essai(bureau.Essai):
             raise bt.Echec("le service de notifications factice n'a pas démarré")
 
     def appel(self, nom, condition=lambda a: True, delai=20):
-        return bt.attendre(lambda: next((a for a in self.appels if a["appel"] == nom and condition(a)), None),
-                           delai, f"appel {nom} au service de notifications")
+        try:
+            return bt.attendre(lambda: next((a for a in self.appels if a["appel"] == nom and condition(a)), None),
+                               delai, f"appel {nom} au service de notifications")
+        except bt.Echec as echec:
+            raise bt.Echec(f"{echec}; appels reçus: {self.appels}") from None
 
     def cliquer_notification(self, numero):
         self.service.stdin.write(f"clic {numero}\n")
         self.service.stdin.flush()
+
+    def decider(self, decision):
+        """The site's notification decision as a former launch left it."""
+        dossier = os.path.join(self.bureau.env["XDG_DATA_HOME"], "com.orvane.mac")
+        os.makedirs(dossier, exist_ok=True)
+        with open(os.path.join(dossier, "permissions.json"), "w") as f:
+            json.dump({"notifications": {f"https://localhost:{self.args.port}": decision}}, f)
 
     def langue(self, code):
         self.bureau.env["LANG"] = {"fr": "fr_FR.UTF-8", "en": "en_US.UTF-8"}[code]
@@ -117,14 +164,21 @@ class Essai(bureau.Essai):
         bt.jamais(lambda: self.bureau.fenetres(f"^{QUESTION[code]}$"), time.time() + secondes,
                   "une question sur les notifications s'est affichée")
 
-    def a_propos(self, code, principale, nom):
+    def a_propos(self, code, principale, nom, bouton=None):
+        """About's texts; with a button's name, that button pressed first."""
         subprocess.run(["gdbus", "call", "--session", "--dest", "com.orvane.mac", "--object-path",
                         "/com/orvane/mac", "--method", "org.gtk.Actions.Activate", "a-propos", "[]", "{}"],
                        env=self.bureau.env, check=True, stdout=subprocess.DEVNULL)
         self.dialogue(A_PROPOS[code], principale, nom)
+        if bouton is not None:
+            self.bureau.presser(A_PROPOS[code], bouton)
         textes = bt.attendre(lambda: self.bureau.textes(A_PROPOS[code]), 20, "textes du panneau À propos")
         self.fermer_dialogue(A_PROPOS[code], "Escape")
         return textes
+
+    def notification(self, apres=0):
+        """The next notification of the page's click reaching the service."""
+        return self.appel("Notify", lambda a: a["titre"] == TITRE and self.appels.index(a) >= apres)
 
 
 def cas_autoriser(e):
@@ -152,14 +206,20 @@ def cas_autoriser(e):
     reponse = e.signal("reponse", "/alertes", debut)
     if reponse["v"] != "granted/granted":
         raise bt.Echec(f"la page a obtenu: {reponse['v']}")
-    notification = e.appel("Notify", lambda a: a["titre"] == "Cours")
-    if notification["corps"] != "L’indice a franchi 4 000 points" or "default" not in notification["actions"]:
+    notification = e.notification()
+    # A server that reads no markup gets the text as the page wrote it.
+    if notification["corps"] != CORPS or "default" not in notification["actions"]:
         raise bt.Echec(f"notification reçue: {notification}")
     if "com.orvane.mac" not in json.dumps(notification):
         raise bt.Echec(f"notification sans l'icône du programme: {notification}")
-    # The one the page closed is withdrawn.
-    breve = e.appel("Notify", lambda a: a["titre"] == "Brève")
+    # The one the page closed does not stay. The first ones wait for the
+    # service's capabilities, and one closed meanwhile is never sent; once
+    # they are known, one closed is withdrawn.
+    avant = len(e.appels)
+    e.demander(HAUT, "/alertes")
+    breve = e.appel("Notify", lambda a: a["titre"] == "Brève" and e.appels.index(a) >= avant)
     e.appel("CloseNotification", lambda a: a["id"] == breve["id"])
+    notification = e.notification(avant)
 
     # A click on it: the window comes back from minimised and the page hears it.
     subprocess.run(["xdotool", "windowminimize", "--sync", principale], env=e.bureau.env, check=True)
@@ -184,15 +244,15 @@ def cas_autoriser(e):
     if e.signal("reponse", "/alertes", debut)["v"] != "granted/granted":
         raise bt.Echec("la permission gardée n'a pas répondu")
     e.sans_question("fr", 1)
-    e.appel("Notify", lambda a: a["titre"] == "Cours" and e.appels.index(a) >= avant)
+    e.notification(avant)
     textes = e.a_propos("fr", principale, "a-propos-fr")
     if "Notifications du site\u00a0: autorisées" not in textes:
         raise bt.Echec(f"À propos ne dit pas que les notifications sont autorisées: {textes}")
     bt.terminer(programme)
 
 
-def cas_plus_tard(e):
-    """Not now: the page is denied, nothing reaches the desktop."""
+def cas_ne_pas_autoriser(e):
+    """Don't Allow: the page is denied, nothing reaches the desktop."""
     e.demarrer_service()
     programme, principale, _ = e.demarrer("fr")
     debut = e.demander(HAUT, "/alertes")
@@ -202,7 +262,7 @@ def cas_plus_tard(e):
     e.bureau.attendre_fermeture(QUESTION["fr"])
     reponse = e.signal("reponse", "/alertes", debut)
     if reponse["v"] != "denied/denied":
-        raise bt.Echec(f"« Plus tard » a laissé: {reponse['v']}")
+        raise bt.Echec(f"« Ne pas autoriser » a laissé: {reponse['v']}")
     e.signal("erreur", "/alertes", debut)
     bt.jamais(lambda: e.appels, time.time() + 2, f"une notification est parvenue au bureau: {e.appels}")
     # Asked again, no question.
@@ -215,7 +275,78 @@ def cas_plus_tard(e):
     bt.terminer(programme)
 
 
-CAS = {"autoriser": cas_autoriser, "plus_tard": cas_plus_tard}
+def cas_changer_d_avis(e):
+    """A remembered refusal reads 'denied'; About's Allow reaches the running
+    page by its next load at the latest, and its notifications the desktop;
+    Revoke takes both back."""
+    e.decider("denied")
+    e.demarrer_service()
+    programme, principale, montree = e.demarrer("fr")
+    if montree["v"] != "denied":
+        raise bt.Echec(f"un refus gardé se lit: {montree['v']}")
+
+    for bouton, decision, ligne in (("Autoriser", "granted", "autorisées"),
+                                    ("Retirer l’autorisation", "denied", "refusées")):
+        debut = time.time()
+        textes = e.a_propos("fr", principale, f"a-propos-{decision}", bouton)
+        if f"Notifications du site\u00a0: {ligne}" not in textes:
+            raise bt.Echec(f"À propos ne dit pas « {ligne} » après « {bouton} »: {textes}")
+        # The member's own reload, as they would after changing their mind.
+        subprocess.run(["xdotool", "mousemove", *map(str, HAUT)], env=e.bureau.env)
+        e.bureau.touches("ctrl+r")
+        e.signal("montree", "/alertes", debut, v=decision)
+        avant = len(e.appels)
+        debut = e.demander(HAUT, "/alertes")
+        reponse = e.signal("reponse", "/alertes", debut)
+        if reponse["v"] != f"{decision}/{decision}":
+            raise bt.Echec(f"après « {bouton} » la page a obtenu: {reponse['v']}")
+        if decision == "granted":
+            e.notification(avant)
+        else:
+            e.signal("erreur", "/alertes", debut)
+            bt.jamais(lambda: e.appels[avant:], time.time() + 2, f"une notification est parvenue: {e.appels}")
+        e.sans_question("fr", 1)
+    bt.terminer(programme)
+
+
+def cas_balisage(e):
+    """A service that reads markup in the body gets it escaped, so it shows the
+    page's text as written; the title, plain text on every service, as is."""
+    e.decider("granted")
+    e.demarrer_service("actions", "body", "body-markup")
+    programme, _, _ = e.demarrer("en")
+    debut = e.demander(HAUT, "/alertes")
+    if e.signal("reponse", "/alertes", debut)["v"] != "granted/granted":
+        raise bt.Echec("la permission gardée n'a pas répondu")
+    notification = e.notification()
+    if notification["corps"] != ECHAPPE:
+        raise bt.Echec(f"corps reçu par un service qui lit le balisage: {notification['corps']!r}")
+    bt.terminer(programme)
+
+
+def cas_autre_origine(e):
+    """A page of another origin that sends the window to the site, which has
+    the grant, and asks while the site loads, is judged as itself: denied.
+    (The window loads it, hands it to the browser and goes back to the site,
+    slowly here: it runs meanwhile.)"""
+    e.decider("granted")
+    e.demarrer_service()
+    e.langue("fr")
+    debut = time.time()
+    programme = e.lancer("orvane://partir?lent")
+    e.bureau.fenetre("Orvane", 30)
+    e.signal("montree", "/ailleurs", debut, 60)
+    e.bureau.cliquer(*HAUT)
+    reponse = e.signal("reponse", "/ailleurs", debut)
+    if reponse["v"].startswith("granted"):
+        raise bt.Echec(f"la page d'une autre origine a obtenu la permission du site: {reponse['v']}")
+    # The site itself keeps its grant.
+    e.signal("montree", "/alertes", debut, v="granted")
+    bt.terminer(programme)
+
+
+CAS = {"autoriser": cas_autoriser, "ne_pas_autoriser": cas_ne_pas_autoriser, "changer_d_avis": cas_changer_d_avis,
+       "balisage": cas_balisage, "autre_origine": cas_autre_origine}
 
 
 if __name__ == "__main__":

@@ -131,6 +131,14 @@ class Bureau:
             raise Echec(f"arbre d'accessibilité illisible: {r.stderr.strip()[-500:]}")
         return json.loads(r.stdout)
 
+    def presser(self, titre, bouton):
+        """Presses the button of this name in the window of this title, through
+        the accessibility tree."""
+        r = subprocess.run(["/usr/bin/python3", ACCESSIBILITE, titre, bouton], env=self.env,
+                           capture_output=True, text=True, timeout=60)
+        if r.returncode != 0:
+            raise Echec(f"bouton « {bouton} » introuvable: {r.stderr.strip()[-500:]}")
+
     def etat_fenetre(self, fenetre):
         return self.sortie(["xprop", "-id", fenetre, "_NET_WM_STATE"])
 

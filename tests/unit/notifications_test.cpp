@@ -82,7 +82,7 @@ TEST_F(Notifications, LeMembreEstInterrogeUneFoisEtSaReponseEstGardee) {
   auto seconde = demander("https://orvane.fr/");
   ASSERT_EQ(app_.questions.size(), 1u);
   EXPECT_EQ(app_.questions[0].bouton_oui, "Autoriser");
-  EXPECT_EQ(app_.questions[0].bouton_non, "Plus tard");
+  EXPECT_EQ(app_.questions[0].bouton_non, "Ne pas autoriser");
   EXPECT_NE(app_.questions[0].message.find("orvane.fr"), std::string::npos);
   EXPECT_FALSE(premiere->has_value());
 
@@ -99,7 +99,7 @@ TEST_F(Notifications, LeMembreEstInterrogeUneFoisEtSaReponseEstGardee) {
   EXPECT_EQ(app_.questions.size(), 1u);
 }
 
-TEST_F(Notifications, PlusTardRefuseEtLeRefusTientAuLancementSuivant) {
+TEST_F(Notifications, NePasAutoriserRefuseEtLeRefusTientAuLancementSuivant) {
   app_.reponse = false;
   auto reponse = demander("https://orvane.fr/");
   repondre_aux_questions();

@@ -1,5 +1,6 @@
 #include "shell/gtk/application_gtk.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "shell/gtk/icone.hpp"
 #include "shell/gtk/moteur.hpp"
 #include "shell/gtk/notifications.hpp"
+#include "shell/gtk/permissions.hpp"
 #include "shell/gtk/rendu.hpp"
 #include "systeme/executable.hpp"
 #include "systeme/ouvrir.hpp"
@@ -264,10 +266,24 @@ std::filesystem::path ApplicationGtk::dossier_des_donnees() const {
 }
 
 void ApplicationGtk::regler_notifications(std::vector<std::string> autorisees, std::vector<std::string> refusees) {
+  // An origin newly decided needs no more: the page that asked learnt the
+  // answer with it. One whose decision changed is still held the old way by
+  // the running web processes.
+  auto gardee = [](const std::vector<std::string>& avant, const std::vector<std::string>& apres) {
+    return std::ranges::all_of(avant,
+                               [&](const std::string& o) { return std::ranges::find(apres, o) != apres.end(); });
+  };
+  const bool changee =
+      !gardee(notifications_autorisees_, autorisees) || !gardee(notifications_refusees_, refusees);
   notifications_autorisees_ = std::move(autorisees);
   notifications_refusees_ = std::move(refusees);
-  // A running engine learns them at once; a later one when it starts.
+  // A running engine gives them to its next web processes; a later one when
+  // it starts.
   if (moteur_) moteur_->regler_notifications(notifications_autorisees_, notifications_refusees_);
+  for (auto& fenetre : fenetres_) {
+    annoncer_refus(*fenetre, notifications_refusees_);
+    if (changee) renouveler_processus(*fenetre);
+  }
 }
 
 void ApplicationGtk::lancer_tache(std::function<void()> tache) {

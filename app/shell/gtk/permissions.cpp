@@ -1,8 +1,10 @@
 #include "shell/gtk/permissions.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "shell/gtk/application_gtk.hpp"
 #include "shell/gtk/fenetre_gtk.hpp"
@@ -12,14 +14,33 @@ namespace orvane::shell::gtk {
 
 namespace {
 
+constexpr const char* cle_page = "orvane-page-engagee";
+constexpr const char* cle_script = "orvane-script-refus";
+
+// The address of the last page to commit: its scripts are the ones that run.
+// The view's own address names a page as soon as it starts loading, while the
+// page before it runs on until the new one commits.
+void engagee(WebKitWebView* vue, WebKitLoadEvent evenement, gpointer) {
+  if (evenement != WEBKIT_LOAD_COMMITTED) return;
+  g_object_set_data_full(G_OBJECT(vue), cle_page, g_strdup(webkit_web_view_get_uri(vue)), g_free);
+}
+
 // The request objects say nothing of the frame that asks: the main frame's
-// address stands for it. The engine refuses the notification permission to
-// frames of another origin by itself, so a notification request that gets
-// here comes from a document of the main frame's origin.
+// committed page stands for it. The engine refuses the notification
+// permission to frames of another origin by itself, so a notification request
+// that gets here comes from a document of that page's origin.
 std::optional<url::Url> adresse_de_la_page(WebKitWebView* vue) {
-  const gchar* texte = webkit_web_view_get_uri(vue);
+  const auto* texte = static_cast<const gchar*>(g_object_get_data(G_OBJECT(vue), cle_page));
   if (texte == nullptr) return std::nullopt;
   return url::Url::parse(texte);
+}
+
+// Origins go into the script as string literals: only the characters a
+// serialised origin has.
+bool origine_sure(const std::string& origine) {
+  return std::ranges::all_of(origine, [](char c) {
+    return g_ascii_isalnum(c) || (c != '\0' && std::strchr(".:/[]-", c) != nullptr);
+  });
 }
 
 gboolean demande(WebKitWebView* vue, WebKitPermissionRequest* requete, gpointer donnees) {
@@ -87,9 +108,45 @@ gboolean notification(WebKitWebView* vue, WebKitNotification* notification, gpoi
 }  // namespace
 
 void attacher_permissions(FenetreGtk& fenetre) {
+  g_signal_connect(fenetre.vue(), "load-changed", G_CALLBACK(engagee), nullptr);
   g_signal_connect(fenetre.vue(), "permission-request", G_CALLBACK(demande), &fenetre);
   g_signal_connect(fenetre.vue(), "query-permission-state", G_CALLBACK(etat), &fenetre);
   g_signal_connect(fenetre.vue(), "show-notification", G_CALLBACK(notification), &fenetre);
+  annoncer_refus(fenetre, fenetre.application().notifications_refusees());
+}
+
+// The engine tells a page of a refused origin 'default' until the page has
+// asked in its web process (against fingerprinting), and asking takes a click.
+// A refusal the member made is no secret from the site: its pages read it as
+// 'denied' from their first script.
+void annoncer_refus(FenetreGtk& fenetre, const std::vector<std::string>& refusees) {
+  WebKitUserContentManager* contenu = webkit_web_view_get_user_content_manager(fenetre.vue());
+  if (auto* ancien = static_cast<WebKitUserScript*>(g_object_get_data(G_OBJECT(fenetre.vue()), cle_script)))
+    webkit_user_content_manager_remove_script(contenu, ancien);
+  std::string liste;
+  for (const std::string& origine : refusees) {
+    if (origine_sure(origine)) liste += (liste.empty() ? "\"" : ", \"") + origine + "\"";
+  }
+  if (liste.empty()) {
+    g_object_set_data(G_OBJECT(fenetre.vue()), cle_script, nullptr);
+    return;
+  }
+  // While refused, a page's state cannot be anything else: a change of mind
+  // loads the page again, with this script gone.
+  const std::string source = "if (typeof Notification === \"function\" && [" + liste +
+                             "].includes(self.origin)) Object.defineProperty(Notification, \"permission\", "
+                             "{get: () => \"denied\", configurable: true, enumerable: true});";
+  WebKitUserScript* script =
+      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(contenu, script);
+  g_object_set_data_full(G_OBJECT(fenetre.vue()), cle_script, script,
+                         reinterpret_cast<GDestroyNotify>(webkit_user_script_unref));
+}
+
+void renouveler_processus(FenetreGtk& fenetre) {
+  webkit_web_view_terminate_web_process(fenetre.vue());
+  webkit_web_view_reload(fenetre.vue());
 }
 
 }  // namespace orvane::shell::gtk

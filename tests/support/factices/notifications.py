@@ -5,7 +5,8 @@ then one JSON line per call it gets ({"appel": "Notify", ...} with the
 notification's fields and the id it gave, or {"appel": "CloseNotification",
 "id": n}). A line "clic ID" on its standard input emits ActionInvoked(ID,
 "default") then NotificationClosed(ID, 2), as a daemon does when the member
-clicks a notification. It ends when its standard input closes.
+clicks a notification. It ends when its standard input closes. Its arguments
+are the capabilities it advertises (default: actions body).
 
 Runs under Debian's own python3, which python3-gi serves.
 """
@@ -38,8 +39,9 @@ def ecrire(valeur):
 
 
 class Service:
-    def __init__(self):
+    def __init__(self, capacites):
         self.suivant = 1
+        self.capacites = capacites
         self.bus = Gio.bus_get_sync(Gio.BusType.SESSION)
         info = Gio.DBusNodeInfo.new_for_xml(INTERFACE).interfaces[0]
         self.bus.register_object(CHEMIN, info, self.appel)
@@ -57,7 +59,7 @@ class Service:
             ecrire({"appel": "CloseNotification", "id": parametres.unpack()[0]})
             invocation.return_value(None)
         elif methode == "GetCapabilities":
-            invocation.return_value(GLib.Variant("(as)", (["actions", "body"],)))
+            invocation.return_value(GLib.Variant("(as)", (self.capacites,)))
         else:
             invocation.return_value(GLib.Variant("(ssss)", ("factice", "orvane", "1", "1.2")))
 
@@ -79,7 +81,7 @@ class Service:
 
 
 if __name__ == "__main__":
-    service = Service()
+    service = Service(sys.argv[1:] or ["actions", "body"])
     boucle = GLib.MainLoop()
     canal = GLib.IOChannel.unix_new(sys.stdin.fileno())
     GLib.io_add_watch(canal, GLib.PRIORITY_DEFAULT, GLib.IOCondition.IN | GLib.IOCondition.HUP, service.commande)
