@@ -46,7 +46,7 @@ EntreeStandard fenetre(ActionStandard action, std::string_view francais, std::st
 shell::APropos a_propos(shell::Application& app) {
   namespace cfg = configuration;
   return {
-      .titre = std::string(t("À propos de Orvane", "About Orvane")),
+      .titre = std::string(t("À propos d’Orvane", "About Orvane")),
       .nom = std::string(cfg::nom_produit),
       .version = std::string(cfg::version),
       .description = std::string(t("Le site Orvane dans sa propre fenêtre, sur votre ordinateur.",
@@ -69,7 +69,7 @@ shell::APropos a_propos(shell::Application& app) {
 shell::Resultat<shell::BarreDeMenus> menu(shell::Application& app) {
   shell::SousMenu application{
       .titre = "Orvane",
-      .entrees = {standard(ActionStandard::a_propos, "À propos de Orvane", "About Orvane"), Separateur{},
+      .entrees = {standard(ActionStandard::a_propos, "À propos d’Orvane", "About Orvane"), Separateur{},
                   standard(ActionStandard::masquer, "Masquer Orvane", "Hide Orvane"),
                   standard(ActionStandard::masquer_les_autres, "Masquer les autres", "Hide Others"),
                   standard(ActionStandard::tout_afficher, "Tout afficher", "Show All"), Separateur{},

@@ -175,11 +175,11 @@ def cas_integration(e):
     subprocess.run(["gdbus", "call", "--session", "--dest", "com.orvane.mac", "--object-path", "/com/orvane/mac",
                     "--method", "org.gtk.Actions.Activate", "a-propos", "[]", "{}"], env=e.bureau.env, check=True,
                    stdout=subprocess.DEVNULL)
-    e.dialogue("À propos de Orvane", principale, "a-propos")
-    textes = bt.attendre(lambda: e.bureau.textes("À propos de Orvane"), 20, "textes du panneau À propos")
+    e.dialogue("À propos d’Orvane", principale, "a-propos")
+    textes = bt.attendre(lambda: e.bureau.textes("À propos d’Orvane"), 20, "textes du panneau À propos")
     if version not in textes or "Orvane" not in textes:
         raise bt.Echec(f"À propos ne montre pas « Orvane » et la version {version}: {textes}")
-    e.fermer_dialogue("À propos de Orvane", "Escape")
+    e.fermer_dialogue("À propos d’Orvane", "Escape")
 
     # The mail program cannot be started: a message offers to copy the address.
     e.ouvrir("/courriel?aller=" + urllib.parse.quote("mailto:equipe@exemple.com?subject=Bonjour"))

@@ -44,7 +44,7 @@ const std::vector<Attendu>& barre_attendue() {
   static const std::vector<Attendu> barre = {
       {"Orvane",
        "Orvane",
-       {s(A::a_propos, "À propos de Orvane"), Separateur{}, s(A::masquer, "Masquer Orvane"),
+       {s(A::a_propos, "À propos d’Orvane"), Separateur{}, s(A::masquer, "Masquer Orvane"),
         s(A::masquer_les_autres, "Masquer les autres"), s(A::tout_afficher, "Tout afficher"), Separateur{},
         s(A::quitter, "Quitter Orvane")},
        {s(A::a_propos, "About Orvane"), Separateur{}, s(A::masquer, "Hide Orvane"),
@@ -111,7 +111,7 @@ TEST(Menu, AProposDansLaLangueDeLInterface) {
     ASSERT_TRUE(barre.ok());
     const shell::APropos& a = barre.valeur().a_propos;
     const bool fr = langue[0] == 'f';
-    EXPECT_EQ(a.titre, fr ? "À propos de Orvane" : "About Orvane");
+    EXPECT_EQ(a.titre, fr ? "À propos d’Orvane" : "About Orvane");
     EXPECT_EQ(a.nom, "Orvane");
     EXPECT_EQ(a.version, configuration::version);
     EXPECT_EQ(a.site, origine().href());
