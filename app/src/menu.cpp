@@ -4,6 +4,7 @@
 
 #include "orvane/configuration.hpp"
 #include "shell/langue.hpp"
+#include "src/liens.hpp"
 #include "src/notifications.hpp"
 #include "src/site.hpp"
 
@@ -53,6 +54,8 @@ shell::APropos a_propos(shell::Application& app) {
                                    "The Orvane site in its own window, on your computer.")),
       .site = origine().href(),
       .libelle_site = origine().host(),
+      // The site belongs in the window, as Home opens it.
+      .ouvrir_site = [&app] { aller(app, nullptr); },
       .licences = std::string(t("Polices de l’accueil : Inter Tight (The Inter Project Authors), Figtree (The "
                                 "Figtree Project Authors) et DM Mono (The DM Mono Project Authors), sous SIL "
                                 "Open Font License 1.1.",
@@ -73,6 +76,7 @@ shell::Resultat<shell::BarreDeMenus> menu(shell::Application& app) {
                   standard(ActionStandard::masquer, "Masquer Orvane", "Hide Orvane"),
                   standard(ActionStandard::masquer_les_autres, "Masquer les autres", "Hide Others"),
                   standard(ActionStandard::tout_afficher, "Tout afficher", "Show All"), Separateur{},
+                  standard(ActionStandard::imprimer, "Imprimer…", "Print…"), Separateur{},
                   standard(ActionStandard::quitter, "Quitter Orvane", "Quit Orvane")}};
 
   shell::SousMenu compte{.titre = std::string(t("Compte", "Account")),
@@ -86,7 +90,10 @@ shell::Resultat<shell::BarreDeMenus> menu(shell::Application& app) {
                   standard(ActionStandard::couper, "Couper", "Cut"),
                   standard(ActionStandard::copier, "Copier", "Copy"),
                   standard(ActionStandard::coller, "Coller", "Paste"),
-                  standard(ActionStandard::tout_selectionner, "Tout sélectionner", "Select All")}};
+                  standard(ActionStandard::tout_selectionner, "Tout sélectionner", "Select All"), Separateur{},
+                  standard(ActionStandard::rechercher, "Rechercher…", "Find…"),
+                  standard(ActionStandard::rechercher_suivant, "Rechercher le suivant", "Find Next"),
+                  standard(ActionStandard::rechercher_precedent, "Rechercher le précédent", "Find Previous")}};
 
   shell::SousMenu presentation{
       .titre = std::string(t("Présentation", "View")),

@@ -1,11 +1,12 @@
 #!/usr/bin/python3
 """Prints as JSON the texts of the labels in the window of this title, read
 from the accessibility tree (AT-SPI) of the desktop's session bus: what a
-screen reader would read, so what the window shows.
+screen reader would read, so what the window shows. With --menus, the items
+of its open menus instead, each as [text, whether it can be chosen].
 
 Runs under Debian's own python3, which python3-gi and gir1.2-atspi-2.0 serve.
 
-Usage: accessibilite.py TITLE
+Usage: accessibilite.py [--menus] TITLE
 """
 import json
 import sys
@@ -29,7 +30,21 @@ def textes(noeud, sortie, profondeur=0):
     return sortie
 
 
-def principal(titre):
+def menus(noeud, sortie, profondeur=0):
+    # The page's own menu is the web view's child: the web view is walked too.
+    if profondeur > 40:
+        return sortie
+    etats = noeud.get_state_set()
+    if noeud.get_role() == Atspi.Role.MENU_ITEM and etats.contains(Atspi.StateType.SHOWING):
+        sortie.append([noeud.get_name(), etats.contains(Atspi.StateType.SENSITIVE)])
+    for i in range(noeud.get_child_count()):
+        enfant = noeud.get_child_at_index(i)
+        if enfant is not None:
+            menus(enfant, sortie, profondeur + 1)
+    return sortie
+
+
+def principal(titre, lire):
     bureau = Atspi.get_desktop(0)
     trouves = []
     for i in range(bureau.get_child_count()):
@@ -37,9 +52,12 @@ def principal(titre):
         for j in range(application.get_child_count() if application else 0):
             fenetre = application.get_child_at_index(j)
             if fenetre is not None and fenetre.get_name() == titre:
-                trouves += textes(fenetre, [])
+                trouves += lire(fenetre, [])
     print(json.dumps(trouves, ensure_ascii=False))
 
 
 if __name__ == "__main__":
-    principal(sys.argv[1])
+    if sys.argv[1] == "--menus":
+        principal(sys.argv[2], menus)
+    else:
+        principal(sys.argv[1], textes)
