@@ -150,7 +150,8 @@ TEST_F(Telechargements, DossierHorsDeLaMaisonEtEchecSansDestination) {
   test::LangueImposee langue("fr_FR");
   EXPECT_TRUE(demander(dossier / "a.pdf", 1));
   terminer(false, std::nullopt, 7);
-  gestionnaire.termine(*fenetre, {.numero = 8, .adresse = *url::Url::parse("https://exemple.com/"), .reussi = false});
+  gestionnaire.termine(*fenetre, {.numero = 8, .adresse = *url::Url::parse("https://exemple.com/"), .chemin = std::nullopt,
+                                  .reussi = false});
   EXPECT_EQ(annonces(), (std::vector<std::string>{
                             "Téléchargement de «\u00a0a.pdf\u00a0» dans " + dossier.string() + "…",
                             "Le téléchargement de «\u00a0rapport.pdf\u00a0» a échoué",
