@@ -13,7 +13,7 @@
     fr: {
       reessayer: "Réessayer",
       detail: "Orvane a besoin d’Internet pour afficher le site. Vérifiez votre connexion, puis réessayez.",
-      verification: "Ouverture de Orvane…",
+      verification: "Ouverture d’Orvane…",
       echec: "Pas de connexion à Internet",
     },
     en: {

@@ -24,6 +24,10 @@ enum class ActionStandard {
   copier,
   coller,
   tout_selectionner,
+  rechercher,
+  rechercher_suivant,
+  rechercher_precedent,
+  imprimer,
   plein_ecran,
   minimiser,
   zoom,
@@ -83,6 +87,9 @@ struct APropos {
   std::string description;
   std::string site;  // an address
   std::string libelle_site;
+  // Follows the site's link (on the main thread); without it the link goes
+  // to the desktop's browser.
+  std::function<void()> ouvrir_site;
   std::string licences;  // of what the program ships (the fonts)
   // Read each time About opens and after its button was used.
   std::function<std::optional<LigneAPropos>()> permission;

@@ -109,7 +109,7 @@ void coller_le_lien(shell::Application& app) {
   app.lire_presse_papiers([&app](std::optional<std::string> texte) {
     const std::optional<url::Url> lien = texte ? lien_dans(*texte) : std::nullopt;
     if (!lien) {
-      app.informer(std::string(t("Coller mon lien de connexion", "Paste my sign-in link")),
+      app.informer(std::string(t("Coller mon lien de connexion", "Paste My Sign-in Link")),
                    std::string(t("Aucun lien Orvane n\u2019est copié.\n\n"
                                  "Dans l\u2019email « Votre lien de connexion », faites un clic droit sur le "
                                  "bouton, choisissez « Copier le lien », puis revenez ici et recommencez.",

@@ -33,8 +33,12 @@ void signaler_echec_sortie(shell::Application& app, const url::Url& adresse) {
       .bouton_oui = std::string(t("Copier l’adresse", "Copy Address")),
       .bouton_non = std::string(t("Fermer", "Close")),
   };
+  proposer_la_copie(app, std::move(question), copie);
+}
+
+void proposer_la_copie(shell::Application& app, shell::Question question, std::string copie) {
   // The answer is waited for away from the main thread, as every question is.
-  app.lancer_tache([&app, question = std::move(question), copie]() mutable {
+  app.lancer_tache([&app, question = std::move(question), copie = std::move(copie)]() mutable {
     std::future<bool> reponse = app.demander(std::move(question));
     try {
       if (!reponse.get()) return;

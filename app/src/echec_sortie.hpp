@@ -10,6 +10,10 @@ namespace orvane {
 // alone), so that the user can carry on by hand.
 void signaler_echec_sortie(shell::Application& app, const url::Url& adresse);
 
+// Shows the question over the main window and copies `copie` to the
+// clipboard when the member answers yes. Returns at once.
+void proposer_la_copie(shell::Application& app, shell::Question question, std::string copie);
+
 // The text the message offers to copy.
 std::string adresse_a_copier(const url::Url& adresse);
 

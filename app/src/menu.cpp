@@ -4,6 +4,7 @@
 
 #include "orvane/configuration.hpp"
 #include "shell/langue.hpp"
+#include "src/liens.hpp"
 #include "src/notifications.hpp"
 #include "src/site.hpp"
 
@@ -46,13 +47,15 @@ EntreeStandard fenetre(ActionStandard action, std::string_view francais, std::st
 shell::APropos a_propos(shell::Application& app) {
   namespace cfg = configuration;
   return {
-      .titre = std::string(t("À propos de Orvane", "About Orvane")),
+      .titre = std::string(t("À propos d’Orvane", "About Orvane")),
       .nom = std::string(cfg::nom_produit),
       .version = std::string(cfg::version),
       .description = std::string(t("Le site Orvane dans sa propre fenêtre, sur votre ordinateur.",
                                    "The Orvane site in its own window, on your computer.")),
       .site = origine().href(),
       .libelle_site = origine().host(),
+      // The site belongs in the window, as Home opens it.
+      .ouvrir_site = [&app] { aller(app, nullptr); },
       .licences = std::string(t("Polices de l’accueil : Inter Tight (The Inter Project Authors), Figtree (The "
                                 "Figtree Project Authors) et DM Mono (The DM Mono Project Authors), sous SIL "
                                 "Open Font License 1.1.",
@@ -69,10 +72,11 @@ shell::APropos a_propos(shell::Application& app) {
 shell::Resultat<shell::BarreDeMenus> menu(shell::Application& app) {
   shell::SousMenu application{
       .titre = "Orvane",
-      .entrees = {standard(ActionStandard::a_propos, "À propos de Orvane", "About Orvane"), Separateur{},
+      .entrees = {standard(ActionStandard::a_propos, "À propos d’Orvane", "About Orvane"), Separateur{},
                   standard(ActionStandard::masquer, "Masquer Orvane", "Hide Orvane"),
                   standard(ActionStandard::masquer_les_autres, "Masquer les autres", "Hide Others"),
                   standard(ActionStandard::tout_afficher, "Tout afficher", "Show All"), Separateur{},
+                  standard(ActionStandard::imprimer, "Imprimer…", "Print…"), Separateur{},
                   standard(ActionStandard::quitter, "Quitter Orvane", "Quit Orvane")}};
 
   shell::SousMenu compte{.titre = std::string(t("Compte", "Account")),
@@ -86,7 +90,10 @@ shell::Resultat<shell::BarreDeMenus> menu(shell::Application& app) {
                   standard(ActionStandard::couper, "Couper", "Cut"),
                   standard(ActionStandard::copier, "Copier", "Copy"),
                   standard(ActionStandard::coller, "Coller", "Paste"),
-                  standard(ActionStandard::tout_selectionner, "Tout sélectionner", "Select All")}};
+                  standard(ActionStandard::tout_selectionner, "Tout sélectionner", "Select All"), Separateur{},
+                  standard(ActionStandard::rechercher, "Rechercher…", "Find…"),
+                  standard(ActionStandard::rechercher_suivant, "Rechercher le suivant", "Find Next"),
+                  standard(ActionStandard::rechercher_precedent, "Rechercher le précédent", "Find Previous")}};
 
   shell::SousMenu presentation{
       .titre = std::string(t("Présentation", "View")),

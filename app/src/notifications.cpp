@@ -34,7 +34,7 @@ shell::Question question() {
   return {.titre = std::string(t("Autoriser les notifications\u00a0?", "Allow notifications?")),
           .message = std::string(t("Le site ", "The site ")) + hote +
                      std::string(t(" souhaite vous envoyer des notifications sur le bureau. Vous pourrez changer "
-                                   "d’avis dans «\u00a0À propos de Orvane\u00a0».",
+                                   "d’avis dans «\u00a0À propos d’Orvane\u00a0».",
                                    " would like to send you desktop notifications. You can change your mind "
                                    "in “About Orvane”.")),
           .genre = shell::GenreDialogue::information,

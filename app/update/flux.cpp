@@ -15,10 +15,10 @@ namespace orvane::maj {
 shell::Question question_de_mise_a_jour(const MiseAJour& m) {
   std::string message(t("La version", "Version"));
   message += " " + m.version + " ";
-  message += t("de Orvane est disponible. L’installer maintenant ? L’application redémarre toute seule.",
+  message += t("d’Orvane est disponible. L’installer maintenant ? L’application redémarre toute seule.",
                "of Orvane is available. Install it now? The app restarts by itself.");
   return shell::Question{
-      .titre = std::string(t("Mise à jour de Orvane", "Orvane update")),
+      .titre = std::string(t("Mise à jour d’Orvane", "Orvane update")),
       .message = std::move(message),
       .genre = shell::GenreDialogue::information,
       .bouton_oui = std::string(t("Mettre à jour", "Update")),

@@ -3,8 +3,10 @@
 window's class against the desktop entry, dialogs over the main window with no
 maximise action, the About panel in the interface language with the version
 (read from the accessibility tree), the extra keys (Ctrl+Shift+=, Alt+Left,
-the mouse's forward button) and the message shown when the default handler
-fails. Screenshots of the dialogs are kept under artefacts/.
+the mouse's forward button, F5), About's link to the site and the message
+shown when the default handler fails; the keys left to the page with the
+pointer on the menu bar; the page's context menu in both languages (read
+from the accessibility tree). Screenshots are kept under artefacts/.
 
 Usage: bureau.py --programme PATH --port N --artefacts DIR CASE
 """
@@ -23,16 +25,21 @@ from programme import principal  # noqa: E402
 from site_de_test import Site  # noqa: E402
 
 ENTREE = os.path.join(ICI, "..", "..", "packaging", "linux", "com.orvane.mac.desktop.in")
+HAUT_DE_LA_BARRE = 40  # a height of the screen on the menu bar of the maximised window
+TOUCHES_VERS_LE_LIEN = ["Tab", "Return"]  # from About's opening to its site link, followed
 
-# Each page reports when it is shown (also from the back/forward cache) and its
-# width in CSS pixels, which a text-size change alters; ?aller=URL goes there once.
+# Each page reports when it is shown (also from the back/forward cache), its
+# width in CSS pixels, which a text-size change alters, and the keys it gets;
+# ?aller=URL goes there once. Its text fills the window.
 PAGE = """<!doctype html><html><head><meta charset="utf-8"><title>page</title></head>
-<body style="background:#fff"><script>
+<body style="background:#fff;margin:0"><p style="font:160px sans-serif;margin:0;color:#ddd">Orvane Orvane Orvane
+Orvane Orvane Orvane Orvane Orvane Orvane Orvane Orvane Orvane</p><script>
 const q = new URLSearchParams(location.search);
-const dire = (quoi) => fetch("/signal?" + new URLSearchParams({quoi, p: location.pathname, w: innerWidth}),
-                             {cache: "no-store"});
+const dire = (quoi, v = "") => fetch("/signal?" + new URLSearchParams({quoi, p: location.pathname, w: innerWidth, v}),
+                                     {cache: "no-store"});
 addEventListener("pageshow", () => dire("montree"));
 addEventListener("resize", () => dire("taille"));
+addEventListener("keydown", (e) => dire("touche", e.key));
 addEventListener("load", () => {
   if (q.has("aller") && !sessionStorage.getItem("fait")) {
     sessionStorage.setItem("fait", "1");
@@ -122,6 +129,20 @@ class Essai:
         self.bureau.touches(touche)
         self.bureau.attendre_fermeture(titre)
 
+    def suivre_lien_du_site(self):
+        """Follows About's link to the site from the keyboard."""
+        self.bureau.touches(*TOUCHES_VERS_LE_LIEN)
+
+    def lancer_en(self, langue, adresse):
+        self.bureau.env["LANG"] = langue
+        for variable in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
+            self.bureau.env.pop(variable, None)
+        debut = time.time()
+        programme = self.lancer("orvane://" + adresse.lstrip("/"))
+        principale = self.bureau.fenetre("Orvane", 30)
+        self.signal("montree", adresse, debut, 60)
+        return programme, principale
+
     def selection(self, nom):
         return subprocess.run(["xclip", "-o", "-selection", nom], env=self.bureau.env, capture_output=True,
                               text=True).stdout
@@ -152,6 +173,11 @@ def cas_integration(e):
         raise bt.Echec(f"Ctrl+Maj+= n'a pas agrandi le texte: {largeur} puis {plus_grand} px")
     e.bureau.touches("ctrl+0")
 
+    # F5 reloads, as Ctrl+R does.
+    debut = time.time()
+    e.bureau.touches("F5")
+    e.signal("montree", "/a", debut, 20)
+
     # Alt+Left goes back, the mouse's forward button forward.
     e.ouvrir("/b")
     debut = time.time()
@@ -175,11 +201,16 @@ def cas_integration(e):
     subprocess.run(["gdbus", "call", "--session", "--dest", "com.orvane.mac", "--object-path", "/com/orvane/mac",
                     "--method", "org.gtk.Actions.Activate", "a-propos", "[]", "{}"], env=e.bureau.env, check=True,
                    stdout=subprocess.DEVNULL)
-    e.dialogue("À propos de Orvane", principale, "a-propos")
-    textes = bt.attendre(lambda: e.bureau.textes("À propos de Orvane"), 20, "textes du panneau À propos")
+    e.dialogue("À propos d’Orvane", principale, "a-propos")
+    textes = bt.attendre(lambda: e.bureau.textes("À propos d’Orvane"), 20, "textes du panneau À propos")
     if version not in textes or "Orvane" not in textes:
         raise bt.Echec(f"À propos ne montre pas « Orvane » et la version {version}: {textes}")
-    e.fermer_dialogue("À propos de Orvane", "Escape")
+    # The site's link opens the site in the window (through the start page),
+    # and About goes.
+    debut = time.time()
+    e.suivre_lien_du_site()
+    e.signal("montree", "/", debut, 20)
+    e.bureau.attendre_fermeture("À propos d’Orvane")
 
     # The mail program cannot be started: a message offers to copy the address.
     e.ouvrir("/courriel?aller=" + urllib.parse.quote("mailto:equipe@exemple.com?subject=Bonjour"))
@@ -192,7 +223,74 @@ def cas_integration(e):
     bt.terminer(programme)
 
 
-CAS = {"integration": cas_integration}
+def cas_clavier(e):
+    """The pointer on the menu bar leaves the keys to the page: when the window
+    opens under it, after it crossed the bar's titles, and after a menu was
+    opened and closed from the keyboard."""
+    # Where the bar's first titles will be, before the window opens.
+    subprocess.run(["xdotool", "mousemove", "40", str(HAUT_DE_LA_BARRE)], env=e.bureau.env, check=True)
+    programme, principale = e.lancer_en("fr_FR.UTF-8", "/a")
+    e.capture("pointeur-sur-la-barre")
+    debut = time.time()
+    e.bureau.touches("j")
+    e.signal("touche", "/a", debut, 10, v="j")
+    x, y, _, _ = e.geometrie(principale)
+    for dx in range(20, 400, 40):
+        subprocess.run(["xdotool", "mousemove", str(x + dx), str(y + 12)], env=e.bureau.env, check=True)
+        time.sleep(0.1)
+    debut = time.time()
+    e.bureau.touches("k")
+    e.signal("touche", "/a", debut, 10, v="k")
+    e.bureau.touches("F10")
+    time.sleep(0.5)
+    e.capture("menu-ouvert")
+    e.bureau.touches("Escape")
+    time.sleep(0.3)
+    debut = time.time()
+    e.bureau.touches("l")
+    e.signal("touche", "/a", debut, 10, v="l")
+    bt.terminer(programme)
+
+
+# The context menu's words in each language.
+CONTEXTUEL = {
+    "fr_FR.UTF-8": {"precedent": "Page précédente", "suivant": "Page suivante", "recharger": "Recharger la page",
+                    "arreter": "Arrêter", "copier": "Copier"},
+    "en_US.UTF-8": {"precedent": "Back", "suivant": "Forward", "recharger": "Reload Page", "arreter": "Stop",
+                    "copier": "Copy"},
+}
+
+
+def cas_contextuel(e):
+    """The page's context menu, read from the accessibility tree in French and
+    in English: Back usable and Forward greyed after one page, no Stop with
+    nothing loading, and over a selection nothing but the interface
+    language's Copy (the engine's own items in English are left out)."""
+    for langue, mots in CONTEXTUEL.items():
+        programme, principale = e.lancer_en(langue, "/a")
+        x, y, l, h = e.geometrie(principale)
+
+        def menu(nom):
+            subprocess.run(["xdotool", "mousemove", str(x + l // 2), str(y + h // 2), "click", "3"],
+                           env=e.bureau.env, check=True)
+            items = bt.attendre(lambda: e.bureau.textes("Orvane", menus=True), 10, f"menu contextuel {nom}")
+            e.capture(f"contextuel-{nom}-{langue[:2]}")
+            e.bureau.touches("Escape")
+            time.sleep(0.3)
+            return dict(items)
+
+        page = menu("page")
+        attendu = {mots["precedent"]: True, mots["suivant"]: False, mots["recharger"]: True}
+        if page != attendu:
+            raise bt.Echec(f"{langue}: menu de la page {page}, attendu {attendu}")
+        e.bureau.touches("ctrl+a")
+        selection = menu("selection")
+        if selection != {mots["copier"]: True}:
+            raise bt.Echec(f"{langue}: menu d’une sélection {selection}, attendu {mots['copier']} seul")
+        bt.terminer(programme)
+
+
+CAS = {"integration": cas_integration, "clavier": cas_clavier, "contextuel": cas_contextuel}
 
 
 if __name__ == "__main__":

@@ -23,7 +23,7 @@ import bureau_de_test as bt  # noqa: E402
 from programme import GLACIER, Essai  # noqa: E402
 
 PUBLIER = os.path.join(ICI, "..", "..", "scripts", "publier")
-TITRE = "Mise à jour de Orvane"  # the question, in French under the C locale
+TITRE = "Mise à jour d’Orvane"  # the question, in French under the C locale
 FOND_DU_DIALOGUE = (0x35, 0x35, 0x35)  # message dialogs in the dark theme
 MANIFESTE = "/telechargements/mises-a-jour.json"
 

@@ -84,7 +84,7 @@ addEventListener("click", () => {
 
 # Window titles, as the regular expressions xdotool matches.
 QUESTION = {"fr": "Autoriser les notifications\u00a0\\?", "en": "Allow notifications\\?"}
-A_PROPOS = {"fr": "À propos de Orvane", "en": "About Orvane"}
+A_PROPOS = {"fr": "À propos d’Orvane", "en": "About Orvane"}
 HAUT = (bt.LARGEUR // 2, bt.HAUTEUR // 4)
 BAS = (bt.LARGEUR // 2, bt.HAUTEUR * 3 // 4)
 

@@ -7,7 +7,7 @@ import { demarrerBanc } from './outils.mjs';
 
 const TEXTES = {
   fr: {
-    verification: 'Ouverture de Orvane…',
+    verification: 'Ouverture d’Orvane…',
     echec: 'Pas de connexion à Internet',
     detail: 'Orvane a besoin d’Internet pour afficher le site. Vérifiez votre connexion, puis réessayez.',
     bouton: 'Réessayer',

@@ -187,7 +187,7 @@ TEST_F(Commandes, WithoutALinkTheDialogExplainsHowToCopyOne) {
       "Dans l\u2019email « Votre lien de connexion », faites un clic droit sur le bouton, choisissez "
       "« Copier le lien », puis revenez ici et recommencez.";
   const std::string anglais =
-      "Paste my sign-in link\n"
+      "Paste My Sign-in Link\n"
       "No Orvane link is copied.\n\n"
       "In the \u201CYour sign-in link\u201D email, right-click the button, choose \u201CCopy Link\u201D, "
       "then "

@@ -77,10 +77,9 @@ TEST(MontrerLeFichier, DemandeAuGestionnaireDeFichiersPuisOuvreLeDossier) {
   ASSERT_GE(enfant, 0);
   if (enfant == 0) {
     setenv("DBUS_SESSION_BUS_ADDRESS", bus.adresse.c_str(), 1);
-    std::promise<void> fin;
-    systeme::montrer_le_fichier(dossier / "f\xff.txt", [&fin] { fin.set_value(); });
-    fin.get_future().wait();
-    _exit(0);
+    std::promise<bool> fin;
+    systeme::montrer_le_fichier(dossier / "f\xff.txt", [&fin](bool montre) { fin.set_value(montre); });
+    _exit(fin.get_future().get() ? 0 : 3);
   }
   int statut = 0;
   ASSERT_EQ(waitpid(enfant, &statut, 0), enfant);
@@ -117,10 +116,9 @@ TEST(MontrerLeFichier, UnGestionnaireDeFichiersQuiRepondSuffit) {
   const pid_t enfant = pret ? fork() : -1;
   if (enfant == 0) {
     setenv("DBUS_SESSION_BUS_ADDRESS", bus.adresse.c_str(), 1);
-    std::promise<void> fin;
-    systeme::montrer_le_fichier(fichier, [&fin] { fin.set_value(); });
-    fin.get_future().wait();
-    _exit(0);
+    std::promise<bool> fin;
+    systeme::montrer_le_fichier(fichier, [&fin](bool montre) { fin.set_value(montre); });
+    _exit(fin.get_future().get() ? 0 : 3);
   }
   int statut = 0;
   const bool fini = enfant > 0 && waitpid(enfant, &statut, 0) == enfant;

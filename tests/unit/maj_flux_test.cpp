@@ -124,9 +124,9 @@ TEST_F(MajFlux, TextesDeLaQuestion) {
   }
   ASSERT_EQ(app->questions.size(), 2u);
   const shell::Question& fr = app->questions[0];
-  EXPECT_EQ(fr.titre, "Mise à jour de Orvane");
+  EXPECT_EQ(fr.titre, "Mise à jour d’Orvane");
   EXPECT_EQ(fr.message,
-            "La version 0.4.0 de Orvane est disponible. L’installer maintenant ? L’application redémarre "
+            "La version 0.4.0 d’Orvane est disponible. L’installer maintenant ? L’application redémarre "
             "toute seule.");
   EXPECT_EQ(fr.bouton_oui, "Mettre à jour");
   EXPECT_EQ(fr.bouton_non, "Plus tard");

@@ -44,12 +44,12 @@ const std::vector<Attendu>& barre_attendue() {
   static const std::vector<Attendu> barre = {
       {"Orvane",
        "Orvane",
-       {s(A::a_propos, "À propos de Orvane"), Separateur{}, s(A::masquer, "Masquer Orvane"),
+       {s(A::a_propos, "À propos d’Orvane"), Separateur{}, s(A::masquer, "Masquer Orvane"),
         s(A::masquer_les_autres, "Masquer les autres"), s(A::tout_afficher, "Tout afficher"), Separateur{},
-        s(A::quitter, "Quitter Orvane")},
+        s(A::imprimer, "Imprimer…"), Separateur{}, s(A::quitter, "Quitter Orvane")},
        {s(A::a_propos, "About Orvane"), Separateur{}, s(A::masquer, "Hide Orvane"),
         s(A::masquer_les_autres, "Hide Others"), s(A::tout_afficher, "Show All"), Separateur{},
-        s(A::quitter, "Quit Orvane")}},
+        s(A::imprimer, "Print…"), Separateur{}, s(A::quitter, "Quit Orvane")}},
       {"Compte",
        "Account",
        {p("coller-lien", "Coller mon lien de connexion", cmd_maj("V"))},
@@ -57,9 +57,13 @@ const std::vector<Attendu>& barre_attendue() {
       {"Édition",
        "Edit",
        {s(A::annuler, "Annuler"), s(A::retablir, "Rétablir"), Separateur{}, s(A::couper, "Couper"),
-        s(A::copier, "Copier"), s(A::coller, "Coller"), s(A::tout_selectionner, "Tout sélectionner")},
+        s(A::copier, "Copier"), s(A::coller, "Coller"), s(A::tout_selectionner, "Tout sélectionner"), Separateur{},
+        s(A::rechercher, "Rechercher…"), s(A::rechercher_suivant, "Rechercher le suivant"),
+        s(A::rechercher_precedent, "Rechercher le précédent")},
        {s(A::annuler, "Undo"), s(A::retablir, "Redo"), Separateur{}, s(A::couper, "Cut"),
-        s(A::copier, "Copy"), s(A::coller, "Paste"), s(A::tout_selectionner, "Select All")}},
+        s(A::copier, "Copy"), s(A::coller, "Paste"), s(A::tout_selectionner, "Select All"), Separateur{},
+        s(A::rechercher, "Find…"), s(A::rechercher_suivant, "Find Next"),
+        s(A::rechercher_precedent, "Find Previous")}},
       {"Présentation",
        "View",
        {p("accueil", "Accueil", cmd_maj("H")), p("recharger", "Recharger la page", cmd("R")), Separateur{},
@@ -102,7 +106,8 @@ TEST(Menu, FrenchBarFollowsTheTables) {
 }
 
 // The About panel names the program, its version and its site, and credits
-// the fonts, in the interface language.
+// the fonts, in the interface language; its site link opens the site in the
+// window, through the start page as Home does.
 TEST(Menu, AProposDansLaLangueDeLInterface) {
   for (const char* langue : {"fr_FR", "en_US"}) {
     test::LangueImposee impose(langue);
@@ -111,13 +116,19 @@ TEST(Menu, AProposDansLaLangueDeLInterface) {
     ASSERT_TRUE(barre.ok());
     const shell::APropos& a = barre.valeur().a_propos;
     const bool fr = langue[0] == 'f';
-    EXPECT_EQ(a.titre, fr ? "À propos de Orvane" : "About Orvane");
+    EXPECT_EQ(a.titre, fr ? "À propos d’Orvane" : "About Orvane");
     EXPECT_EQ(a.nom, "Orvane");
     EXPECT_EQ(a.version, configuration::version);
     EXPECT_EQ(a.site, origine().href());
     EXPECT_NE(a.description.find(fr ? "fenêtre" : "window"), std::string::npos);
     for (const char* police : {"Inter Tight", "Figtree", "DM Mono", "SIL Open Font License 1.1"})
       EXPECT_NE(a.licences.find(police), std::string::npos) << police;
+    ASSERT_TRUE(app.creer_fenetre(test::fenetre_principale()).ok());
+    app.journal.clear();
+    ASSERT_TRUE(a.ouvrir_site);
+    a.ouvrir_site();
+    ASSERT_FALSE(app.journal.empty());
+    EXPECT_EQ(app.journal.front(), (test::Operation{"naviguer", adresse_de_depart().href()}));
   }
 }
 

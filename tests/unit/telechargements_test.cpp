@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <memory>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "support/langue_imposee.hpp"
 #include "support/fichiers.hpp"
 #include "support/shell_double.hpp"
+#include "support/variable_imposee.hpp"
 #include "support/xdg_open_enregistreur.hpp"
 #include "systeme/gestionnaire_fichiers.hpp"
 
@@ -55,8 +57,12 @@ class Telechargements : public ::testing::Test {
   test::FenetreDouble* fenetre = nullptr;
   const url::Url adresse = *url::Url::parse("https://exemple.com/rapport.pdf");
   std::vector<fs::path> montres;
+  bool montre = true;  // what showing a file answers
   shell::GestionnaireTelechargement gestionnaire =
-      gestionnaire_telechargement(app, [this](const fs::path& p) { montres.push_back(p); });
+      gestionnaire_telechargement(app, [this](const fs::path& p, const std::function<void(bool)>& fin) {
+        montres.push_back(p);
+        fin(montre);
+      });
 };
 
 TEST_F(Telechargements, ReussiMontreLaDestinationDemandee) {
@@ -114,6 +120,9 @@ TEST_F(Telechargements, DeuxTelechargementsQuiSeChevauchent) {
 TEST_F(Telechargements, AnnonceDebutFinEtEchec) {
   const fs::path sous_dossier = dossier / "Mes téléchargements";
   fs::create_directory(sous_dossier);
+  // The folder as a file manager shows it: from ~ under the home folder.
+  test::VariableImposee maison("HOME", (dossier / "..").string());
+  const std::string depuis_maison = (dossier.filename() / "Mes téléchargements").string();
   {
     test::LangueImposee langue("fr_FR");
     EXPECT_TRUE(demander(sous_dossier / "rapport.pdf", 1));
@@ -126,11 +135,46 @@ TEST_F(Telechargements, AnnonceDebutFinEtEchec) {
     terminer(false, std::nullopt, 2);
   }
   EXPECT_EQ(annonces(), (std::vector<std::string>{
-                            "Téléchargement de «\u00a0rapport.pdf\u00a0» dans Mes téléchargements…",
-                            "«\u00a0rapport.pdf\u00a0» est enregistré dans Mes téléchargements",
-                            "Downloading “{dossier} \uFFFD.zip” to Mes téléchargements…",
+                            "Téléchargement de «\u00a0rapport.pdf\u00a0» dans ~/" + depuis_maison + "…",
+                            "«\u00a0rapport.pdf\u00a0» est enregistré dans ~/" + depuis_maison,
+                            "Downloading “{dossier} \uFFFD.zip” to ~/" + depuis_maison + "…",
                             "Download of “{dossier} \uFFFD.zip” failed",
                         }));
+}
+
+// Outside the home folder the folder is its whole path; a download that fails
+// before it has a destination (an address that cannot be reached) is
+// announced with the name its address gives.
+TEST_F(Telechargements, DossierHorsDeLaMaisonEtEchecSansDestination) {
+  test::VariableImposee maison("HOME", "/nulle/part");
+  test::LangueImposee langue("fr_FR");
+  EXPECT_TRUE(demander(dossier / "a.pdf", 1));
+  terminer(false, std::nullopt, 7);
+  gestionnaire.termine(*fenetre, {.numero = 8, .adresse = *url::Url::parse("https://exemple.com/"), .chemin = std::nullopt,
+                                  .reussi = false});
+  EXPECT_EQ(annonces(), (std::vector<std::string>{
+                            "Téléchargement de «\u00a0a.pdf\u00a0» dans " + dossier.string() + "…",
+                            "Le téléchargement de «\u00a0rapport.pdf\u00a0» a échoué",
+                            "Le téléchargement de «\u00a0exemple.com\u00a0» a échoué",
+                        }));
+}
+
+// When nothing shows the finished file, a message says where it is and
+// offers to copy its path.
+TEST_F(Telechargements, FichierQueRienNeMontreEstSignale) {
+  test::LangueImposee langue("en_GB");
+  montre = false;
+  EXPECT_TRUE(demander(dossier / "rapport.pdf"));
+  creer(dossier / "rapport.pdf");
+  app.reponse = true;
+  terminer(true);
+  for (auto& tache : app.taches) tache();
+  ASSERT_EQ(app.questions.size(), 1u);
+  EXPECT_EQ(app.questions[0].titre, "Couldn’t show the file");
+  EXPECT_NE(app.questions[0].message.find("\n\n" + fs::canonical(dossier / "rapport.pdf").string() + "\n\n"),
+            std::string::npos)
+      << app.questions[0].message;
+  EXPECT_EQ(app.presse_papiers, fs::canonical(dossier / "rapport.pdf").string());
 }
 
 // Without a session bus no file manager answers: the folder is opened with the
@@ -148,9 +192,9 @@ TEST_F(Telechargements, SansGestionnaireDeFichiersLeDossierEstOuvert) {
     unsetenv(nom);
   }
   setenv("XDG_RUNTIME_DIR", dossier.c_str(), 1);
-  std::promise<void> fin;
-  systeme::montrer_le_fichier(sous_dossier / "f.txt", [&fin] { fin.set_value(); });
-  fin.get_future().wait();
+  std::promise<bool> fin;
+  systeme::montrer_le_fichier(sous_dossier / "f.txt", [&fin](bool montre) { fin.set_value(montre); });
+  const bool montre = fin.get_future().get();
   for (const auto& [nom, valeur] : anciennes) {
     if (valeur)
       setenv(nom.c_str(), valeur->c_str(), 1);
@@ -158,6 +202,7 @@ TEST_F(Telechargements, SansGestionnaireDeFichiersLeDossierEstOuvert) {
       unsetenv(nom.c_str());
   }
   EXPECT_EQ(ouvreur.adresses(), std::vector<std::string>{"file://" + dossier.string() + "/d%FF%20e%2541"});
+  EXPECT_TRUE(montre);
 }
 
 }  // namespace

@@ -40,6 +40,15 @@ std::optional<Standard> standard(ActionStandard action) {
       return Standard{"coller", "<Control>v", nullptr};
     case ActionStandard::tout_selectionner:
       return Standard{"tout-selectionner", "<Control>a", nullptr};
+    // Bound with the page commands' other keys (commandes_page.cpp).
+    case ActionStandard::rechercher:
+      return Standard{"chercher", nullptr, nullptr};
+    case ActionStandard::rechercher_suivant:
+      return Standard{"chercher-suivante", nullptr, nullptr};
+    case ActionStandard::rechercher_precedent:
+      return Standard{"chercher-precedente", nullptr, nullptr};
+    case ActionStandard::imprimer:
+      return Standard{"imprimer", nullptr, nullptr};
     case ActionStandard::plein_ecran:
       return Standard{"plein-ecran", nullptr, "F11"};
     case ActionStandard::minimiser:
@@ -57,8 +66,8 @@ std::optional<Standard> standard(ActionStandard action) {
 }
 
 // Keys that mean the same command on a Linux desktop as the menu's own
-// accelerator: Ctrl++ typed with Shift or on the keypad, Alt+arrows and the
-// mouse's side buttons for Back and Forward.
+// accelerator: Ctrl++ typed with Shift or on the keypad, F5 for Reload,
+// Alt+arrows and the mouse's side buttons for Back and Forward.
 struct Equivalent {
   const char* accelerateur;
   std::vector<std::string> autres;
@@ -70,6 +79,7 @@ const std::vector<Equivalent>& equivalents() {
       {"<Control>equal", {"<Control>plus", "<Control><Shift>equal", "<Control>KP_Add"}},
       {"<Control>minus", {"<Control>KP_Subtract"}},
       {"<Control>0", {"<Control>KP_0"}},
+      {"<Control>r", {"F5"}},
       {"<Control>bracketleft", {"<Alt>Left"}, 8},
       {"<Control>bracketright", {"<Alt>Right"}, 9},
   };
@@ -141,6 +151,17 @@ void activer_menu(GSimpleAction*, GVariant* parametre, gpointer application) {
   static_cast<ApplicationGtk*>(application)->activer_menu(g_variant_get_string(parametre, nullptr));
 }
 
+// The site's link opens the site in the window, over which About then has
+// nothing more to say; other links (the licence's) go to the browser.
+gboolean lien_a_propos(GtkAboutDialog* dialogue, gchar* adresse, gpointer donnees) {
+  const APropos& details = static_cast<ApplicationGtk*>(donnees)->a_propos();
+  if (!details.ouvrir_site || adresse == nullptr || details.site != adresse) return FALSE;
+  details.ouvrir_site();
+  // Closed once the label that emitted the signal is done with it.
+  g_idle_add_once([](gpointer d) { gtk_window_destroy(GTK_WINDOW(d)); g_object_unref(d); }, g_object_ref(dialogue));
+  return TRUE;
+}
+
 // The toolkit's own panel, over the main window, with the program's details.
 void a_propos(GSimpleAction*, GVariant*, gpointer donnees) {
   auto* application = static_cast<ApplicationGtk*>(donnees);
@@ -157,6 +178,7 @@ void a_propos(GSimpleAction*, GVariant*, gpointer donnees) {
   if (!details.site.empty()) {
     gtk_about_dialog_set_website(dialogue, details.site.c_str());
     gtk_about_dialog_set_website_label(dialogue, details.libelle_site.c_str());
+    g_signal_connect(dialogue, "activate-link", G_CALLBACK(lien_a_propos), application);
   }
   if (!details.licences.empty()) {
     gtk_about_dialog_set_license(dialogue, details.licences.c_str());

@@ -40,15 +40,15 @@ void installer_commandes_page(ApplicationGtk& application) {
       {"imprimer", imprimer_page, nullptr, nullptr, nullptr, {}},
   };
   g_action_map_add_action_entries(G_ACTION_MAP(application.gtk()), entrees, G_N_ELEMENTS(entrees), &application);
-  // The keys GNOME's applications give these commands.
+  // The keys GNOME's applications give these commands; the menu shows the first.
   struct Touches {
     const char* action;
     const char* accels[3];
   };
   static const Touches touches[] = {
       {"app.chercher", {"<Control>f", nullptr, nullptr}},
-      {"app.chercher-suivante", {"F3", "<Control>g", nullptr}},
-      {"app.chercher-precedente", {"<Shift>F3", "<Control><Shift>g", nullptr}},
+      {"app.chercher-suivante", {"<Control>g", "F3", nullptr}},
+      {"app.chercher-precedente", {"<Control><Shift>g", "<Shift>F3", nullptr}},
       {"app.imprimer", {"<Control>p", nullptr, nullptr}},
   };
   for (const Touches& t : touches) gtk_application_set_accels_for_action(application.gtk(), t.action, t.accels);

@@ -11,6 +11,7 @@
 
 #include "shell/gtk/application_gtk.hpp"
 #include "shell/gtk/avis.hpp"
+#include "shell/gtk/barre_et_clavier.hpp"
 #include "shell/gtk/crochets_vue.hpp"
 #include "shell/gtk/glib_outils.hpp"
 #include "shell/gtk/moteur.hpp"
@@ -161,7 +162,7 @@ FenetreGtk* FenetreGtk::de_fenetre(GtkWindow* fenetre) {
 void FenetreGtk::montrer_menu(GMenuModel* modele) {
   if (boite_ == nullptr) return;
   if (barre_ != nullptr) gtk_box_remove(GTK_BOX(boite_), barre_);
-  barre_ = gtk_popover_menu_bar_new_from_model(modele);
+  barre_ = nouvelle_barre_de_menus(modele, fenetre_, GTK_WIDGET(vue_));
   gtk_box_prepend(GTK_BOX(boite_), barre_);
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shell/langue.hpp"
 
@@ -14,7 +15,6 @@ struct Libelle {
   std::string_view francais;
   std::string_view anglais;
 };
-
 
 constexpr Libelle libelles[] = {
     {WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK, "Ouvrir le lien", "Open Link"},
@@ -68,28 +68,69 @@ const Libelle* libelle(WebKitContextMenuAction action) {
   return nullptr;
 }
 
-gboolean traduire(WebKitWebView*, WebKitContextMenu* menu, WebKitHitTestResult*, gpointer) {
-  for (guint i = 0; i < webkit_context_menu_get_n_items(menu);) {
-    WebKitContextMenuItem* item = webkit_context_menu_get_item_at_position(menu, i);
-    const WebKitContextMenuAction action = webkit_context_menu_item_get_stock_action(item);
-    if (nouvelle_fenetre(action)) {
-      webkit_context_menu_remove(menu, item);
+// Whether the item can act now: the history and loading items from the
+// view, the others as the engine says (a paste with nothing to paste).
+bool peut_agir(WebKitWebView* vue, WebKitContextMenuItem* item, WebKitContextMenuAction action) {
+  switch (action) {
+    case WEBKIT_CONTEXT_MENU_ACTION_GO_BACK:
+      return webkit_web_view_can_go_back(vue);
+    case WEBKIT_CONTEXT_MENU_ACTION_GO_FORWARD:
+      return webkit_web_view_can_go_forward(vue);
+    case WEBKIT_CONTEXT_MENU_ACTION_STOP:
+      return webkit_web_view_is_loading(vue);
+    default: {
+      GAction* geste = webkit_context_menu_item_get_gaction(item);
+      return geste == nullptr || g_action_get_enabled(geste);
+    }
+  }
+}
+
+// The item in the interface language, greyed when it cannot act; nullptr for
+// what is left out: what would open a window, Stop with nothing loading, and
+// what the program has no words for (the engine's own items, in the
+// locale's language or in English, and their submenus).
+WebKitContextMenuItem* traduit(WebKitWebView* vue, WebKitContextMenuItem* item) {
+  const WebKitContextMenuAction action = webkit_context_menu_item_get_stock_action(item);
+  if (webkit_context_menu_item_is_separator(item)) return webkit_context_menu_item_new_separator();
+  const bool agit = peut_agir(vue, item, action);
+  if (action == WEBKIT_CONTEXT_MENU_ACTION_STOP && !agit) return nullptr;
+  // A spelling suggestion is the word itself.
+  if (action == WEBKIT_CONTEXT_MENU_ACTION_SPELLING_GUESS) return WEBKIT_CONTEXT_MENU_ITEM(g_object_ref(item));
+  const Libelle* l = libelle(action);
+  if (l == nullptr || nouvelle_fenetre(action) || webkit_context_menu_item_get_submenu(item) != nullptr)
+    return nullptr;
+  const std::string texte(t(l->francais, l->anglais));
+  WebKitContextMenuItem* nouveau = webkit_context_menu_item_new_from_stock_action_with_label(action, texte.c_str());
+  if (GAction* geste = webkit_context_menu_item_get_gaction(nouveau); !agit && G_IS_SIMPLE_ACTION(geste))
+    g_simple_action_set_enabled(G_SIMPLE_ACTION(geste), FALSE);
+  return nouveau;
+}
+
+gboolean traduire(WebKitWebView* vue, WebKitContextMenu* menu, WebKitHitTestResult*, gpointer) {
+  std::vector<WebKitContextMenuItem*> gardes;
+  for (GList* e = webkit_context_menu_get_items(menu); e != nullptr; e = e->next) {
+    WebKitContextMenuItem* item = traduit(vue, WEBKIT_CONTEXT_MENU_ITEM(e->data));
+    if (item == nullptr) continue;
+    // No separator first, last or twice in a row once items are left out.
+    const bool separateur = webkit_context_menu_item_is_separator(item);
+    if (separateur && (gardes.empty() || webkit_context_menu_item_is_separator(gardes.back()))) {
+      g_object_unref(g_object_ref_sink(item));
       continue;
     }
-    const Libelle* l = libelle(action);
-    if (l != nullptr && webkit_context_menu_item_get_submenu(item) == nullptr) {
-      const std::string texte(t(l->francais, l->anglais));
-      webkit_context_menu_remove(menu, item);
-      webkit_context_menu_insert(menu, webkit_context_menu_item_new_from_stock_action_with_label(action, texte.c_str()),
-                                 static_cast<gint>(i));
-    }
-    ++i;
+    gardes.push_back(item);
   }
-  // Without its first items, the menu may now begin or end with a separator.
-  const guint n = webkit_context_menu_get_n_items(menu);
-  if (n > 0 && webkit_context_menu_item_is_separator(webkit_context_menu_get_item_at_position(menu, 0)))
-    webkit_context_menu_remove(menu, webkit_context_menu_get_item_at_position(menu, 0));
-  return webkit_context_menu_get_n_items(menu) == 0;  // nothing left: no menu
+  if (!gardes.empty() && webkit_context_menu_item_is_separator(gardes.back())) {
+    g_object_unref(g_object_ref_sink(gardes.back()));
+    gardes.pop_back();
+  }
+  webkit_context_menu_remove_all(menu);
+  for (WebKitContextMenuItem* item : gardes) {
+    // The menu takes a new item's floating reference; a kept one was ours.
+    const bool flottant = g_object_is_floating(item);
+    webkit_context_menu_append(menu, item);
+    if (!flottant) g_object_unref(item);
+  }
+  return gardes.empty();  // nothing left: no menu
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ std::set<std::filesystem::path>& destinations_en_cours() {
 // What a download carries between its signals.
 struct Suivi {
   std::uint64_t numero = 0;
-  std::optional<url::Url> adresse;  // set once the handler has been asked
+  std::optional<url::Url> adresse;  // the one requested, so that an early failure is reported too
   std::filesystem::path destination;
   bool echoue = false;
 
@@ -122,6 +122,8 @@ void commence(WebKitNetworkSession*, WebKitDownload* telechargement, gpointer) {
   static std::uint64_t dernier_numero = 0;
   auto* suivi = new Suivi{};
   suivi->numero = ++dernier_numero;
+  WebKitURIRequest* requete = webkit_download_get_request(telechargement);
+  if (const gchar* uri = requete ? webkit_uri_request_get_uri(requete) : nullptr) suivi->adresse = url::Url::parse(uri);
   g_object_set_data_full(G_OBJECT(telechargement), "orvane-suivi", suivi,
                          [](gpointer s) { delete static_cast<Suivi*>(s); });
   g_signal_connect(telechargement, "decide-destination", G_CALLBACK(decider_destination), suivi);

@@ -51,17 +51,18 @@ bool montrer_par_dbus(const std::string& uri) {
 
 }  // namespace
 
-void montrer_le_fichier(const std::filesystem::path& fichier, std::function<void()> fin) {
+void montrer_le_fichier(const std::filesystem::path& fichier, std::function<void(bool montre)> fin) {
   std::thread([fichier, fin = std::move(fin)] {
-    const auto finir = [&fin] {
-      if (fin) fin();
+    const auto finir = [&fin](bool montre) {
+      if (fin) fin(montre);
     };
     const std::string uri = uri_du_fichier(fichier);
-    if (uri.empty() || montrer_par_dbus(uri)) return finir();
+    if (uri.empty()) return finir(false);
+    if (montrer_par_dbus(uri)) return finir(true);
     const std::string dossier = uri_du_fichier(fichier.parent_path());
-    if (dossier.empty()) return finir();
-    ouvrir_adresse(dossier, [fin](bool) {
-      if (fin) fin();
+    if (dossier.empty()) return finir(false);
+    ouvrir_adresse(dossier, [fin](bool pris) {
+      if (fin) fin(pris);
     });
   }).detach();
 }
