@@ -1,5 +1,6 @@
 #include "src/preparation.hpp"
 
+#include "src/badge.hpp"
 #include "src/commandes.hpp"
 #include "src/liens.hpp"
 #include "src/menu.hpp"
@@ -38,6 +39,7 @@ shell::DescriptionFenetre description_fenetre_principale(shell::Application& app
   };
   attacher_navigation(app, description);
   attacher_permissions(app, description);
+  attacher_badge(app, description);
   return description;
 }
 

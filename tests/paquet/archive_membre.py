@@ -15,6 +15,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import bureau_de_test as bt  # noqa: E402
+from metadonnees import verifier_metadonnees  # noqa: E402
 from site_de_test import verifier  # noqa: E402
 from processus import PERSONNE, comme_personne, en_personne, processus_de, sortie  # noqa: E402
 
@@ -75,6 +76,7 @@ def cas_installation(archive, artefacts):
                 verifier(r.returncode == 0 and not r.stdout.strip(), f"desktop entry: {r.stdout}")
                 with open(entree) as f:
                     verifier(f"Exec={programme} %u\n" in f.read(), "the desktop entry does not start the installed bundle")
+                verifier_metadonnees(os.path.join(prefixe, "share"), "orvane.1")
                 r = en_personne(["xdg-mime", "query", "default", "x-scheme-handler/orvane"], env)
                 verifier(r.stdout.strip() == "com.orvane.mac.desktop", f"orvane:// handler: {r.stdout!r}")
                 politique = os.path.join(prefixe, "share", "polkit-1", "actions",
