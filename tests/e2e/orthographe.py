@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Whole-program test of spell checking in the site's text fields: a word
-misspelt in French typed into a field, then the page's context menu on it,
+misspelt in French typed into a field and underlined, then the page's context menu on it,
 read from the accessibility tree (its suggestions and the spelling commands
 in the interface language) and kept as a screenshot under artefacts/. Without
 the system's dictionaries (an empty folder over them, in the program's mount
@@ -30,6 +30,7 @@ fetch("/signal?quoi=montree&p=/ecrire", {cache: "no-store"});
 </script></body></html>"""
 MOT = "erreure"
 DICTIONNAIRES = "/usr/share/hunspell"
+ROUGE = (0xFF, 0x00, 0x00)
 LANGUES = {"fr": "fr_FR.UTF-8", "en": "en_US.UTF-8"}
 
 
@@ -50,7 +51,7 @@ def menu_sur_le_mot(e, code, attendus, absents=()):
         os.makedirs(vide)
         e.lancements += 1
         programme = e.bureau.lancer_programme(
-            ["sh", "-c", 'mount --bind "$0" "$1" && shift 2 && exec "$@"', vide, DICTIONNAIRES, e.args.programme,
+            ["sh", "-c", 'mount --bind "$1" "$2" && shift 2 && exec "$@"', "sh", vide, DICTIONNAIRES, e.args.programme,
              "orvane://ecrire"], e.ca["bundle"], os.path.join(e.dossier, f"programme-{e.lancements}.log"))
     else:
         programme = e.lancer("orvane://ecrire")
@@ -63,6 +64,10 @@ def menu_sur_le_mot(e, code, attendus, absents=()):
     e.signal("focus", "/ecrire", debut, 20)
     subprocess.run(["xdotool", "type", "--delay", "60", MOT + " "], env=e.bureau.env, check=True)
     time.sleep(1)
+    # The engine's red wavy line under the word, and only with a dictionary.
+    rouge = e.capture(f"souligne-{code}" + ("-sans-dictionnaire" if absents else "")).compte(ROUGE, 60)
+    if (rouge < 30) != bool(absents):
+        raise bt.Echec(f"{rouge} pixels rouges sous le mot" + (" sans dictionnaire" if absents else ""))
     subprocess.run(["xdotool", "mousemove", *map(str, cible), "click", "3"], env=e.bureau.env, check=True)
 
     def menu():
@@ -89,7 +94,7 @@ def cas_anglais(e):
 
 
 def cas_sans_dictionnaire(e):
-    menu_sur_le_mot(e, "fr", ["Coller"], ["erreur", "Ignorer l’orthographe"])
+    menu_sur_le_mot(e, "fr", ["Supprimer"], ["erreur", "Ignorer l’orthographe"])
 
 
 CAS = {"francais": cas_francais, "anglais": cas_anglais, "sans_dictionnaire": cas_sans_dictionnaire}
