@@ -93,7 +93,8 @@ struct MessagePage {
 
 // A channel from pages to the program, reachable only from a world of its
 // own whose scripts are all injected into the main frame alone: the backend
-// refuses any other, so only the main frame's page can post.
+// refuses any other, so only the main frame's page can post (on macOS a
+// WKContentWorld, and the message's frameInfo must say the main frame).
 struct CanalPage {
   std::string nom;
   std::string monde;

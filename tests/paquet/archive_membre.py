@@ -24,8 +24,10 @@ BLANC = (0xFF, 0xFF, 0xFF)    # its symbol's ring
 GLACIER = (0xED, 0xF5, 0xF7)  # the welcome page, where the start page leads on a first launch
 BIBLIOTHEQUES = "/usr/lib/x86_64-linux-gnu"
 # What the running program itself writes into the home (its web data, the
-# toolkit's caches) is the member's and stays after a removal.
-DONNEES = (".cache", ".local/share/com.orvane.mac", ".local/share/recently-used.xbel")
+# toolkit's caches, the member's own words of spell checking, which enchant
+# shares with the desktop's other programs) is the member's and stays after a
+# removal.
+DONNEES = (".cache", ".local/share/com.orvane.mac", ".local/share/recently-used.xbel", ".config/enchant")
 
 
 def page_du_programme(image):
