@@ -1,7 +1,8 @@
 # Installed layout: the bundle (the directory holding the executable and the
 # root helper of updates, which an update replaces as a whole) under
 # lib/orvane, a launcher link in bin, the desktop entry that registers
-# orvane:// addresses, the polkit action of the helper, and the icons.
+# orvane:// addresses, the polkit action of the helper, the icons, the
+# software centre's metadata and the manual page.
 include(GNUInstallDirs)
 
 set(ORVANE_BUNDLE_DIR "${CMAKE_INSTALL_LIBDIR}/orvane")
@@ -51,3 +52,33 @@ install(CODE "
     \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/orvane\" SYMBOLIC)
   list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/orvane\")
 ")
+
+# What the software centre shows of the app (AppStream) and the manual page,
+# naming the site, with the release history: packaging/linux/versions, this
+# build's version first when it is not listed yet (dated by the build, or by
+# SOURCE_DATE_EPOCH).
+string(REGEX REPLACE "^https://([^:/]+).*$" "\\1" ORVANE_SITE_HOST "${ORVANE_SITE_ORIGIN}")
+set(versions_publiees ${PROJECT_SOURCE_DIR}/packaging/linux/versions)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${versions_publiees})
+file(STRINGS ${versions_publiees} lignes REGEX "^[^#]")
+set(ORVANE_RELEASES "")
+set(ORVANE_RELEASE_DATE "")
+foreach(ligne ${lignes})
+  string(REGEX MATCH "^([^\t]+)\t([0-9]+-[0-9]+-[0-9]+)$" ok "${ligne}")
+  if(NOT ok)
+    message(FATAL_ERROR "packaging/linux/versions: not a version and a date: '${ligne}'")
+  endif()
+  string(APPEND ORVANE_RELEASES "    <release version=\"${CMAKE_MATCH_1}\" date=\"${CMAKE_MATCH_2}\"/>\n")
+  if(CMAKE_MATCH_1 STREQUAL ORVANE_VERSION)
+    set(ORVANE_RELEASE_DATE ${CMAKE_MATCH_2})
+  endif()
+endforeach()
+if(NOT ORVANE_RELEASE_DATE)
+  string(TIMESTAMP ORVANE_RELEASE_DATE "%Y-%m-%d" UTC)
+  set(ORVANE_RELEASES "    <release version=\"${ORVANE_VERSION}\" date=\"${ORVANE_RELEASE_DATE}\"/>\n${ORVANE_RELEASES}")
+endif()
+configure_file(${PROJECT_SOURCE_DIR}/packaging/linux/com.orvane.mac.metainfo.xml.in
+  ${PROJECT_BINARY_DIR}/packaging/${ORVANE_IDENTIFIER}.metainfo.xml @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/${ORVANE_IDENTIFIER}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/linux/orvane.1.in ${PROJECT_BINARY_DIR}/packaging/orvane.1 @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/orvane.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

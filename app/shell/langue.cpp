@@ -14,10 +14,18 @@ bool langue_francaise(std::optional<std::string_view> premiere_langue) {
   return minuscule((*premiere_langue)[0]) == 'f' && minuscule((*premiere_langue)[1]) == 'r';
 }
 
-std::string_view t(std::string_view francais, std::string_view anglais) {
+bool interface_francaise() {
   const std::optional<std::string> langue = systeme::premiere_langue_preferee();
-  return langue_francaise(langue ? std::optional<std::string_view>(*langue) : std::nullopt) ? francais
-                                                                                            : anglais;
+  return langue_francaise(langue ? std::optional<std::string_view>(*langue) : std::nullopt);
+}
+
+std::string_view t(std::string_view francais, std::string_view anglais) {
+  return interface_francaise() ? francais : anglais;
+}
+
+std::vector<std::string> langues_orthographe(bool francais) {
+  if (francais) return {"fr_FR", "en_US"};
+  return {"en_US", "fr_FR"};
 }
 
 }  // namespace orvane

@@ -80,6 +80,33 @@ class Fenetre {
 struct ScriptInitial {
   std::string source;
   bool cadre_principal_seulement = true;
+  // Empty: the page's own scripts see what it defines. Otherwise a world of
+  // this name, isolated from the page's scripts (sharing only the document).
+  std::string monde;
+};
+
+// A message posted to the program by a script of an isolated world.
+struct MessagePage {
+  std::string json;  // the value posted, as JSON
+  url::Url page;     // the address of the main frame's committed page when it arrived
+};
+
+// A channel from pages to the program, reachable only from a world of its
+// own whose scripts are all injected into the main frame alone: the backend
+// refuses any other, so only the main frame's page can post (on macOS a
+// WKContentWorld, and the message's frameInfo must say the main frame).
+struct CanalPage {
+  std::string nom;
+  std::string monde;
+  std::function<void(Fenetre&, const MessagePage&)> recevoir;
+};
+
+// What the launcher shows over the program's icon.
+struct Badge {
+  bool visible = false;                 // false: nothing shown
+  std::optional<std::uint64_t> nombre;  // a count; none: a plain mark
+  std::string libelle;                  // as a dock tile writes it: "3", "99+", "•"
+  friend bool operator==(const Badge&, const Badge&) = default;
 };
 
 struct TelechargementDemande {
@@ -143,6 +170,7 @@ struct DescriptionFenetre {
   Couleur fond_fenetre;
   Couleur fond_vue;
   std::vector<ScriptInitial> scripts_initiaux;
+  std::vector<CanalPage> canaux;
   // Asked before every navigation of the web view, main frame and sub-frames.
   std::function<bool(const url::Url&)> filtre_navigation;
   std::function<ReponseNouvelleFenetre(const url::Url&, const CaracteristiquesFenetre&)> nouvelle_fenetre;
@@ -273,6 +301,11 @@ class Application {
   // "https://host:port"), which pages see in Notification.permission without
   // asking; replaces the former ones.
   virtual void regler_notifications(std::vector<std::string> autorisees, std::vector<std::string> refusees) = 0;
+
+  // Shows the badge over the program's icon in the launcher or dock (the
+  // launcher entry's count on Linux; NSApp.dockTile.badgeLabel on macOS), on
+  // the main thread. The shell takes it away when the application ends.
+  virtual void montrer_badge(const Badge& badge) = 0;
 
   // Runs a task on a worker thread; nobody waits for it.
   virtual void lancer_tache(std::function<void()> tache) = 0;

@@ -1,5 +1,6 @@
 #include "src/preparation.hpp"
 
+#include "src/badge.hpp"
 #include "src/commandes.hpp"
 #include "src/liens.hpp"
 #include "src/menu.hpp"
@@ -29,7 +30,8 @@ shell::DescriptionFenetre description_fenetre_principale(shell::Application& app
       .maximisee = true,
       .fond_fenetre = fond,
       .fond_vue = fond,
-      .scripts_initiaux = {{.source = script_initial(), .cadre_principal_seulement = true}},
+      .scripts_initiaux = {{.source = script_initial(), .cadre_principal_seulement = true, .monde = {}}},
+      .canaux = {},
       .filtre_navigation = {},
       .nouvelle_fenetre = {},
       .afficher_page = {},
@@ -39,6 +41,7 @@ shell::DescriptionFenetre description_fenetre_principale(shell::Application& app
   };
   attacher_navigation(app, description);
   attacher_permissions(app, description);
+  attacher_badge(app, description);
   return description;
 }
 

@@ -14,11 +14,28 @@ namespace {
 constexpr std::string_view texte_verification =
 #include "src/verification.inc"
     ;
+constexpr std::string_view texte_badge_page =
+#include "src/badge_page.inc"
+    ;
+constexpr std::string_view texte_badge_monde =
+#include "src/badge_monde.inc"
+    ;
 constexpr std::string_view marque_origine = "__ORIGINE__";
+constexpr std::string_view marque_canal = "__CANAL__";
 constexpr auto absence_minimale = std::chrono::seconds(60);
 
 std::string site_serialise() {
   return origine().origin().serialize();
+}
+
+// Every occurrence of the mark replaced by the value.
+std::string remplacer(std::string_view texte, std::string_view marque, std::string_view valeur) {
+  std::string script(texte);
+  for (auto position = script.find(marque); position != std::string::npos;
+       position = script.find(marque, position + valeur.size())) {
+    script.replace(position, marque.size(), valeur);
+  }
+  return script;
 }
 
 }  // namespace
@@ -35,12 +52,15 @@ std::string script_initial() {
 }
 
 std::string script_de_verification(std::string_view site) {
-  std::string script(texte_verification);
-  for (auto position = script.find(marque_origine); position != std::string::npos;
-       position = script.find(marque_origine, position + site.size())) {
-    script.replace(position, marque_origine.size(), site);
-  }
-  return script;
+  return remplacer(texte_verification, marque_origine, site);
+}
+
+std::string script_badge_page() {
+  return remplacer(texte_badge_page, marque_origine, site_serialise());
+}
+
+std::string script_badge_monde(std::string_view canal) {
+  return remplacer(remplacer(texte_badge_monde, marque_origine, site_serialise()), marque_canal, canal);
 }
 
 shell::GestionnaireEvenementFenetre gestionnaire_focus(systeme::Horloge horloge) {

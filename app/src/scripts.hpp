@@ -17,6 +17,15 @@ std::string script_initial();
 // the page when a script that the server now announces is not loaded.
 std::string script_de_verification(std::string_view site);
 
+// The Badging API for the site's pages (navigator.setAppBadge and
+// clearAppBadge), run in the page's world: checks the value as the web
+// platform does and hands it to the world of script_badge_monde.
+std::string script_badge_page();
+
+// In an isolated world of the site's pages: checks the value again and posts
+// it with the page's origin on the message channel named `canal`.
+std::string script_badge_monde(std::string_view canal);
+
 // The focus handler: after at least a minute without focus (sleep not
 // counted), a gain of focus runs the stale-page check in the main window.
 shell::GestionnaireEvenementFenetre gestionnaire_focus(systeme::Horloge horloge = systeme::maintenant_sans_veille);

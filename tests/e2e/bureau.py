@@ -22,7 +22,7 @@ sys.path.insert(0, os.path.join(ICI, "..", "support"))
 import bureau_de_test as bt  # noqa: E402
 from autorite import faire_autorite  # noqa: E402
 from programme import principal  # noqa: E402
-from site_de_test import Site  # noqa: E402
+from site_de_test import HOTES_DE_BOUCLE, Site  # noqa: E402
 
 ENTREE = os.path.join(ICI, "..", "..", "packaging", "linux", "com.orvane.mac.desktop.in")
 HAUT_DE_LA_BARRE = 40  # a height of the screen on the menu bar of the maximised window
@@ -60,7 +60,7 @@ class Essai:
     def __init__(self, args, dossier):
         self.args, self.dossier = args, dossier
         self.ca = faire_autorite(os.path.join(dossier, "autorite"))
-        self.site = Site(self.ca["cert"], self.ca["cle"], args.port)
+        self.site = Site(self.ca["cert"], self.ca["cle"], args.port, adresses=HOTES_DE_BOUCLE)
         self.site.route("/signal", lambda r: r.repondre(204))
         self.site.route("/icon.svg", lambda r: r.repondre(
             200, b'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1 1"/>', "image/svg+xml"))

@@ -22,7 +22,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import bureau_de_test as bt  # noqa: E402
 from autorite import faire_autorite  # noqa: E402
 from programme import principal  # noqa: E402
-from site_de_test import Site as SiteDeBase  # noqa: E402
+from site_de_test import HOTES_DE_BOUCLE, Site as SiteDeBase  # noqa: E402
 
 # The test build's authentication host and its one other in-window sign-in
 # host, served by the test site on the same port.
@@ -65,7 +65,7 @@ class Site(SiteDeBase):
     host (https://127.0.0.1:PORT): the test certificate names both."""
 
     def __init__(self, port, ca):
-        super().__init__(ca["cert"], ca["cle"], port, adresses=("127.0.0.1", HOTE_AUTHENTIFICATION, HOTE_CONNEXION))
+        super().__init__(ca["cert"], ca["cle"], port, adresses=HOTES_DE_BOUCLE)
         # The deployment: /version pages announce the script of this version.
         self.version = 1
         self.long_fini = threading.Event()

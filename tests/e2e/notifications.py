@@ -2,8 +2,9 @@
 """Whole-program tests of the site's desktop notifications, with a stand-in
 notification service on the private session bus (support/factices/
 notifications.py). The site's page asks on a click; a frame of another origin
-(the same test server under 127.0.0.1) asks on a click too, and a page of that
-origin sends the window to the site and asks at once. Screenshots of the
+(the same test server under 127.0.0.1) asks on a click too, and a sign-in
+page of another origin (127.0.0.3, which the window shows during a sign-in)
+sends the window to the site and asks at once. Screenshots of the
 question and of About are kept under artefacts/.
 
 Usage: notifications.py --programme PATH --port N --artefacts DIR CASE
@@ -59,12 +60,14 @@ addEventListener("click", async () => {
   dire("reponse", reponse + "/" + Notification.permission);
 });
 </script></body></html>"""
-# A site page that sends the window to a page of another origin, once.
+# A site page that starts a sign-in, once: the test build's authentication
+# host sends the window on to its other sign-in host, a page of another origin
+# that the window shows.
 PARTIR = """<!doctype html><html><head><meta charset="utf-8"></head><body><script>%(dire)s
 dire("montree", Notification.permission);
 if (!sessionStorage.parti) {
   sessionStorage.parti = "1";
-  setTimeout(() => { location.href = "https://127.0.0.1:%(port)d/ailleurs"; }, 500);
+  setTimeout(() => { location.href = "https://127.0.0.2:%(port)d/auth/v1/authorize?provider=x"; }, 500);
 }
 </script></body></html>"""
 # That page: on a click (asking takes one) it sends the window to the site,
@@ -99,6 +102,8 @@ class Essai(bureau.Essai):
             r.repondre(200, (page % valeurs).encode(), "text/html; charset=utf-8")
         for chemin, page in (("/alertes", PAGE), ("/cadre", CADRE), ("/partir", PARTIR), ("/ailleurs", AILLEURS)):
             self.site.route(chemin, lambda r, page=page: servir(r, page))
+        self.site.route("/auth/v1/authorize", lambda r: r.repondre(302, b"", "text/html", {
+            "Location": f"https://127.0.0.3:{args.port}/ailleurs"}))
         # The page of another origin is handed to a default browser that takes it.
         with open(os.path.join(self.bin, "xdg-open"), "w") as f:
             f.write("#!/bin/sh\nexit 0\n")
@@ -326,9 +331,8 @@ def cas_balisage(e):
 
 def cas_autre_origine(e):
     """A page of another origin that sends the window to the site, which has
-    the grant, and asks while the site loads, is judged as itself: denied.
-    (The window loads it, hands it to the browser and goes back to the site,
-    slowly here: it runs meanwhile.)"""
+    the grant, and asks while the site loads (slowly here: it runs meanwhile),
+    is judged as itself: denied."""
     e.decider("granted")
     e.demarrer_service()
     e.langue("fr")

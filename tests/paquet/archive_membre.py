@@ -15,6 +15,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import bureau_de_test as bt  # noqa: E402
+from metadonnees import verifier_metadonnees  # noqa: E402
 from site_de_test import verifier  # noqa: E402
 from processus import PERSONNE, comme_personne, en_personne, processus_de, sortie  # noqa: E402
 
@@ -23,8 +24,10 @@ BLANC = (0xFF, 0xFF, 0xFF)    # its symbol's ring
 GLACIER = (0xED, 0xF5, 0xF7)  # the welcome page, where the start page leads on a first launch
 BIBLIOTHEQUES = "/usr/lib/x86_64-linux-gnu"
 # What the running program itself writes into the home (its web data, the
-# toolkit's caches) is the member's and stays after a removal.
-DONNEES = (".cache", ".local/share/com.orvane.mac", ".local/share/recently-used.xbel")
+# toolkit's caches, the member's own words of spell checking, which enchant
+# shares with the desktop's other programs) is the member's and stays after a
+# removal.
+DONNEES = (".cache", ".local/share/com.orvane.mac", ".local/share/recently-used.xbel", ".config/enchant")
 
 
 def page_du_programme(image):
@@ -75,6 +78,7 @@ def cas_installation(archive, artefacts):
                 verifier(r.returncode == 0 and not r.stdout.strip(), f"desktop entry: {r.stdout}")
                 with open(entree) as f:
                     verifier(f"Exec={programme} %u\n" in f.read(), "the desktop entry does not start the installed bundle")
+                verifier_metadonnees(os.path.join(prefixe, "share"), "orvane.1")
                 r = en_personne(["xdg-mime", "query", "default", "x-scheme-handler/orvane"], env)
                 verifier(r.stdout.strip() == "com.orvane.mac.desktop", f"orvane:// handler: {r.stdout!r}")
                 politique = os.path.join(prefixe, "share", "polkit-1", "actions",

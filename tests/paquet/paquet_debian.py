@@ -20,6 +20,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import bureau_de_test as bt  # noqa: E402
+from metadonnees import verifier_metadonnees  # noqa: E402
 from site_de_test import verifier  # noqa: E402
 from processus import PERSONNE, en_personne, sortie  # noqa: E402
 
@@ -102,6 +103,12 @@ def main():
     try:
         r = sortie(["lintian", "--fail-on", "error", paquet])
         verifier(r.returncode == 0, f"lintian: {r.stdout}{r.stderr}")
+        # Nothing at all about the manual page and the software centre's file.
+        remarques = [l for l in r.stdout.splitlines()
+                     if any(m in l for m in ("manpage", "manual-page", "metainfo", "appstream"))]
+        verifier(not remarques, f"lintian on the metadata: {remarques}")
+        dpkg = sortie(["dpkg-deb", "-f", paquet, "Recommends"]).stdout
+        verifier("hunspell-fr" in dpkg and "hunspell-en-us" in dpkg, f"Recommends: {dpkg!r}")
         r = sortie(["apt-get", "install", "-y", "-q", *ATTENDRE_DPKG, paquet], env=APT)
         verifier(r.returncode == 0, f"apt-get install: {r.stdout}{r.stderr}")
         verifier(installe() and installe().endswith(" " + version), f"dpkg says {installe()}")
@@ -109,6 +116,7 @@ def main():
         verifier(r.stdout == f"Orvane {version}\n", f"orvane --version: {r.stdout!r}")
         r = sortie(["desktop-file-validate", "/usr/share/applications/com.orvane.mac.desktop"])
         verifier(r.returncode == 0 and not r.stdout.strip(), f"desktop entry: {r.stdout}")
+        verifier_metadonnees("/usr/share", "orvane.1.gz")
         r = sortie(["grep", "-q", "^x-scheme-handler/orvane=.*com.orvane.mac.desktop;",
                     "/usr/share/applications/mimeinfo.cache"])
         verifier(r.returncode == 0, "orvane:// is not in the system's handler cache")

@@ -19,7 +19,9 @@ from processus import sortie
 ICI = os.path.dirname(os.path.abspath(__file__))
 CONFIANCE = os.path.join(ICI, "confiance")
 BUNDLE_SYSTEME = "/etc/ssl/certs/ca-certificates.crt"
-HOTES = ("localhost", "127.0.0.1")
+# The site, and the loopback hosts of the whole-program tests: another site,
+# the test build's authentication host and its other sign-in host.
+HOTES = ("localhost", "127.0.0.1", "127.0.0.2", "127.0.0.3")
 
 
 def _openssl(*arguments):

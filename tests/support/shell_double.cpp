@@ -114,6 +114,11 @@ void ApplicationDouble::regler_notifications(std::vector<std::string> autorisees
   journal.push_back({"regler_notifications", texte});
 }
 
+void ApplicationDouble::montrer_badge(const shell::Badge& badge) {
+  journal.push_back({"montrer_badge", badge.libelle});
+  badges.push_back(badge);
+}
+
 void ApplicationDouble::lancer_tache(std::function<void()> tache) {
   journal.push_back({"lancer_tache", {}});
   taches.push_back(std::move(tache));

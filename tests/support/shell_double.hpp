@@ -62,6 +62,16 @@ class FenetreDouble : public shell::Fenetre {
   void charger(const url::Url& adresse, shell::PhaseChargement phase) {
     description_.chargement_page(*this, adresse, phase);
   }
+  // A script of the channel's world posts this JSON while `page` is shown;
+  // false when the description has no such channel.
+  bool poster(std::string_view canal, std::string json, const url::Url& page) {
+    for (const shell::CanalPage& c : description_.canaux) {
+      if (c.nom != canal) continue;
+      c.recevoir(*this, shell::MessagePage{.json = std::move(json), .page = page});
+      return true;
+    }
+    return false;
+  }
 
  private:
   shell::Resultat<> noter(std::string nom, std::string argument = {});
@@ -90,6 +100,7 @@ class ApplicationDouble : public shell::Application {
   void ecrire_presse_papiers(const std::string& texte) override;
   std::filesystem::path dossier_des_donnees() const override { return dossier_des_donnees_test; }
   void regler_notifications(std::vector<std::string> autorisees, std::vector<std::string> refusees) override;
+  void montrer_badge(const shell::Badge& badge) override;
   void lancer_tache(std::function<void()> tache) override;
   void sur_fil_principal(std::function<void()> travail) override;
   [[noreturn]] void redemarrer() override;
@@ -111,6 +122,8 @@ class ApplicationDouble : public shell::Application {
   std::vector<Operation> journal;
   std::optional<shell::BarreDeMenus> menu;
   std::vector<shell::Question> questions;
+  // Every badge shown, in order.
+  std::vector<shell::Badge> badges;
   // The answer to the next questions; nullopt means the dialog cannot be shown.
   std::optional<bool> reponse = false;
   // What the clipboard holds; nullopt when it holds no plain text.

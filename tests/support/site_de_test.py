@@ -74,6 +74,10 @@ def absente(r):
     r.repondre(404, b"absent")
 
 
+# The whole-program tests' loopback hosts besides localhost (support/autorite.py).
+HOTES_DE_BOUCLE = ("127.0.0.1", "127.0.0.2", "127.0.0.3")
+
+
 class Site:
     def __init__(self, cert, cle, port=0, http=False, journal=None, adresses=("127.0.0.1",)):
         self.cert, self.cle, self.port, self.http = cert, cle, port, http

@@ -49,9 +49,16 @@ TEST_F(Preparation, MainWindowDescription) {
   EXPECT_TRUE(d.maximisee);
   EXPECT_EQ(d.fond_fenetre, fond);
   EXPECT_EQ(d.fond_vue, fond);
-  ASSERT_EQ(d.scripts_initiaux.size(), 1u);
+  // orvaneMac first, then the badge's two halves: the page's and its own world's.
+  ASSERT_EQ(d.scripts_initiaux.size(), 3u);
   EXPECT_EQ(d.scripts_initiaux[0].source, script_initial());
-  EXPECT_TRUE(d.scripts_initiaux[0].cadre_principal_seulement);
+  EXPECT_EQ(d.scripts_initiaux[1].source, script_badge_page());
+  for (const auto& script : d.scripts_initiaux) EXPECT_TRUE(script.cadre_principal_seulement);
+  EXPECT_TRUE(d.scripts_initiaux[0].monde.empty() && d.scripts_initiaux[1].monde.empty());
+  ASSERT_EQ(d.canaux.size(), 1u);
+  EXPECT_FALSE(d.canaux[0].monde.empty());
+  EXPECT_EQ(d.scripts_initiaux[2].monde, d.canaux[0].monde);
+  EXPECT_EQ(d.scripts_initiaux[2].source, script_badge_monde(d.canaux[0].nom));
   EXPECT_TRUE(d.filtre_navigation && d.nouvelle_fenetre && d.chargement_page);
   EXPECT_TRUE(d.telechargement.demande && d.telechargement.termine);
   EXPECT_TRUE(d.permissions.demande && d.permissions.etat && d.permissions.notification);

@@ -13,6 +13,7 @@
 #include "shell/gtk/dialogues.hpp"
 #include "shell/gtk/fenetre_gtk.hpp"
 #include "shell/gtk/icone.hpp"
+#include "shell/gtk/lanceur.hpp"
 #include "shell/gtk/moteur.hpp"
 #include "shell/gtk/notifications.hpp"
 #include "shell/gtk/permissions.hpp"
@@ -47,6 +48,7 @@ ApplicationGtk::ApplicationGtk(DescriptionApplication description, config::Conte
   g_signal_connect(gtk_.get(), "startup", G_CALLBACK(au_demarrage), this);
   g_signal_connect(gtk_.get(), "activate", G_CALLBACK(a_l_activation), this);
   g_signal_connect(gtk_.get(), "open", G_CALLBACK(a_l_ouverture), this);
+  g_signal_connect(gtk_.get(), "shutdown", G_CALLBACK(a_l_arret), this);
 }
 
 ApplicationGtk::~ApplicationGtk() {
@@ -59,6 +61,13 @@ void ApplicationGtk::au_demarrage(GApplication*, gpointer moi) {
   installer_actions(*application);
   installer_commandes_page(*application);
   application->notifications_ = std::make_unique<NotificationsBureau>(*application);
+}
+
+void ApplicationGtk::a_l_arret(GApplication* gapp, gpointer moi) {
+  auto* application = static_cast<ApplicationGtk*>(moi);
+  if (!application->badge_montre_) return;
+  application->montrer_badge(Badge{});
+  if (GDBusConnection* bus = g_application_get_dbus_connection(gapp)) g_dbus_connection_flush_sync(bus, nullptr, nullptr);
 }
 
 void ApplicationGtk::habiller() {
@@ -284,6 +293,13 @@ void ApplicationGtk::regler_notifications(std::vector<std::string> autorisees, s
     annoncer_refus(*fenetre, notifications_refusees_);
     if (changee) renouveler_processus(*fenetre);
   }
+}
+
+void ApplicationGtk::montrer_badge(const Badge& badge) {
+  gtk::sur_fil_principal([this, badge] {
+    badge_montre_ = badge.visible;
+    envoyer_badge(g_application_get_dbus_connection(G_APPLICATION(gtk_.get())), contexte_.identifiant, badge);
+  });
 }
 
 void ApplicationGtk::lancer_tache(std::function<void()> tache) {

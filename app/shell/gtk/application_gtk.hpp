@@ -47,6 +47,7 @@ class ApplicationGtk final : public ApplicationPlateforme {
 
   std::filesystem::path dossier_des_donnees() const override;
   void regler_notifications(std::vector<std::string> autorisees, std::vector<std::string> refusees) override;
+  void montrer_badge(const Badge& badge) override;
 
   void lancer_tache(std::function<void()> tache) override;
   void sur_fil_principal(std::function<void()> travail) override;
@@ -85,6 +86,7 @@ class ApplicationGtk final : public ApplicationPlateforme {
   static void au_demarrage(GApplication* gapp, gpointer moi);
   static void a_l_activation(GApplication* gapp, gpointer moi);
   static void a_l_ouverture(GApplication* gapp, GFile** fichiers, gint nombre, gchar* indice, gpointer moi);
+  static void a_l_arret(GApplication* gapp, gpointer moi);
   void preparer();
   GtkWindow* parent_des_dialogues();
   [[noreturn]] void relancer();
@@ -109,6 +111,7 @@ class ApplicationGtk final : public ApplicationPlateforme {
   bool dialogues_actifs_ = false;
   bool prepare_ = false;
   bool habille_ = false;
+  bool badge_montre_ = false;  // taken away at the end
   std::atomic<bool> boucle_en_cours_ = false;
   std::atomic<bool> redemarrage_ = false;
   std::atomic<int> taches_en_cours_ = 0;

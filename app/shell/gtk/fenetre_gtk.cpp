@@ -12,6 +12,7 @@
 #include "shell/gtk/application_gtk.hpp"
 #include "shell/gtk/avis.hpp"
 #include "shell/gtk/barre_et_clavier.hpp"
+#include "shell/gtk/canaux_page.hpp"
 #include "shell/gtk/crochets_vue.hpp"
 #include "shell/gtk/glib_outils.hpp"
 #include "shell/gtk/moteur.hpp"
@@ -61,11 +62,15 @@ GdkRGBA rgba(const Couleur& c) {
 WebKitUserContentManager* contenu_utilisateur(const std::vector<ScriptInitial>& scripts) {
   WebKitUserContentManager* contenu = webkit_user_content_manager_new();
   for (const ScriptInitial& script : scripts) {
+    const auto cadres = script.cadre_principal_seulement ? WEBKIT_USER_CONTENT_INJECT_TOP_FRAME
+                                                         : WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES;
     WebKitUserScript* injecte =
-        webkit_user_script_new(script.source.c_str(),
-                               script.cadre_principal_seulement ? WEBKIT_USER_CONTENT_INJECT_TOP_FRAME
-                                                                : WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        script.monde.empty()
+            ? webkit_user_script_new(script.source.c_str(), cadres, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+                                     nullptr, nullptr)
+            : webkit_user_script_new_for_world(script.source.c_str(), cadres,
+                                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, script.monde.c_str(),
+                                               nullptr, nullptr);
     webkit_user_content_manager_add_script(contenu, injecte);
     webkit_user_script_unref(injecte);
   }
@@ -91,6 +96,7 @@ Resultat<std::unique_ptr<FenetreGtk>> FenetreGtk::creer(ApplicationGtk& applicat
                                                         DescriptionFenetre description) {
   auto adresse = url::Url::parse(description.adresse);
   if (!adresse) return Erreur{"adresse de la fenêtre invalide: " + description.adresse};
+  if (auto canaux = verifier_canaux(description.canaux, description.scripts_initiaux); !canaux) return canaux.erreur();
   std::unique_ptr<FenetreGtk> moi(new FenetreGtk(application, std::move(description)));
   const DescriptionFenetre& d = moi->description_;
 
@@ -111,6 +117,7 @@ Resultat<std::unique_ptr<FenetreGtk>> FenetreGtk::creer(ApplicationGtk& applicat
   moi->vue_ = WEBKIT_WEB_VIEW(g_object_ref(vue));
   g_object_set_data(G_OBJECT(vue), cle_fenetre, moi.get());
   attacher_crochets_vue(*moi);
+  ouvrir_canaux(*moi);
   webkit_web_view_load_uri(moi->vue_, adresse->href().c_str());
   application.habiller();
 
@@ -168,6 +175,7 @@ void FenetreGtk::montrer_menu(GMenuModel* modele) {
 
 void FenetreGtk::detacher() {
   if (fenetre_ == nullptr) return;
+  fermer_canaux(*this);
   g_signal_handlers_disconnect_by_data(fenetre_, this);
   g_signal_handlers_disconnect_by_data(vue_, this);
   g_object_set_data(G_OBJECT(fenetre_), cle_fenetre, nullptr);

@@ -3,6 +3,7 @@
 #include "config/contexte.hpp"
 #include "shell/gtk/application_gtk.hpp"
 #include "shell/gtk/telechargements.hpp"
+#include "shell/langue.hpp"
 #include "systeme/langues.hpp"
 
 namespace orvane::shell::gtk {
@@ -41,6 +42,15 @@ Moteur::Moteur(ApplicationGtk& application) : application_(application) {
     const gchar* langues[] = {"fr", nullptr};
     webkit_web_context_set_preferred_languages(contexte_.get(), langues);
   }
+
+  // Text fields are checked in the interface language, and in the other one
+  // where its dictionary is installed; without any, nothing is underlined.
+  std::vector<const gchar*> dictionnaires;
+  const std::vector<std::string> langues = langues_orthographe(interface_francaise());
+  for (const std::string& langue : langues) dictionnaires.push_back(langue.c_str());
+  dictionnaires.push_back(nullptr);
+  webkit_web_context_set_spell_checking_languages(contexte_.get(), dictionnaires.data());
+  webkit_web_context_set_spell_checking_enabled(contexte_.get(), TRUE);
 
   const std::string& schema = application.serveur_local().schema;
   if (!schema.empty()) {
