@@ -35,7 +35,7 @@ constexpr Libelle libelles[] = {
     {WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL, "Tout sélectionner", "Select All"},
     {WEBKIT_CONTEXT_MENU_ACTION_INSERT_EMOJI, "Insérer un émoji", "Insert Emoji"},
     {WEBKIT_CONTEXT_MENU_ACTION_IGNORE_SPELLING, "Ignorer l’orthographe", "Ignore Spelling"},
-    {WEBKIT_CONTEXT_MENU_ACTION_LEARN_SPELLING, "Ajouter au dictionnaire", "Learn Spelling"},
+    {WEBKIT_CONTEXT_MENU_ACTION_LEARN_SPELLING, "Ajouter au dictionnaire", "Add to Dictionary"},
     {WEBKIT_CONTEXT_MENU_ACTION_IGNORE_GRAMMAR, "Ignorer la grammaire", "Ignore Grammar"},
     {WEBKIT_CONTEXT_MENU_ACTION_NO_GUESSES_FOUND, "Aucune suggestion", "No Guesses Found"},
     {WEBKIT_CONTEXT_MENU_ACTION_BOLD, "Gras", "Bold"},
