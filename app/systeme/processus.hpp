@@ -18,8 +18,11 @@ struct Identite {
 };
 
 // Who runs what root must run without privileges: nobody, else the user pkexec
-// acted for (PKEXEC_UID). nullopt when neither is known.
+// acted for (PKEXEC_UID, so this is read before the environment is cleared).
+// Never root: nullopt when neither is known.
 std::optional<Identite> identite_sans_privileges();
+// The same with the account and the PKEXEC_UID value given.
+std::optional<Identite> identite_sans_privileges(const std::string& compte, const char* pkexec_uid);
 
 // Where a standard stream of the child goes: a descriptor of this process, or
 // one of these two.
@@ -66,5 +69,14 @@ std::error_code executer_borne(const std::filesystem::path& programme,
                                const std::vector<std::string>& arguments,
                                const std::optional<Identite>& identite, std::chrono::milliseconds delai,
                                std::size_t taille_max, std::string& sortie, int& code);
+
+// Runs `programme` with `arguments` and waits for it however long it takes:
+// an empty environment, standard input and output on /dev/null, "/" as
+// working directory. Its standard error is read as it comes and only the last
+// `taille_fin` bytes are kept, in `fin`. `code` is its exit status. Errors:
+// it could not start or cannot be waited for.
+std::error_code executer_jusqu_au_bout(const std::filesystem::path& programme,
+                                       const std::vector<std::string>& arguments, std::size_t taille_fin,
+                                       std::string& fin, int& code);
 
 }  // namespace orvane::systeme

@@ -59,6 +59,25 @@ Resultat<std::filesystem::path> repertoire_de_travail(Effets& effets, const std:
                 "aucun dossier temporaire sur le même appareil que " + paquet.string()};
 }
 
+// Root works beside the bundle by name: the bundle, the folder above it and
+// every folder up to "/" must belong to root and be writable by root alone,
+// or anyone who may write there could swap root's staging folder for their
+// own between two steps. A root-owned folder with the sticky bit (as /tmp)
+// passes: no one else may rename or remove root's entries in it.
+Resultat<> chemin_de_confiance(Effets& effets, const std::filesystem::path& paquet) {
+  for (std::filesystem::path chemin = paquet;; chemin = chemin.parent_path()) {
+    Statut s;
+    const bool lu = !effets.statut(chemin, false, s);
+    const bool collant = chemin != paquet && (s.mode & 01000) != 0;
+    if (!lu || s.type != TypeFichier::repertoire || s.proprietaire != 0 ||
+        ((s.mode & 022) != 0 && !collant)) {
+      return Erreur{GenreErreur::permission_refusee, "mise à jour refusée: " + chemin.string() +
+                                                         " n'est pas un dossier que seul root peut modifier"};
+    }
+    if (!chemin.has_relative_path()) return {};
+  }
+}
+
 // The helper installs the whole update again as root, from the archive's
 // bytes: nothing this user wrote is handed to it.
 Resultat<> par_l_administrateur(Effets& effets, const std::filesystem::path& paquet,
@@ -67,21 +86,6 @@ Resultat<> par_l_administrateur(Effets& effets, const std::filesystem::path& paq
   if (!auxiliaire_de_confiance(effets, paquet)) return refusee;
   if (!effets.administrer(paquet / programme_racine, archive.octets, {archive.signature, archive.version})) {
     return refusee;
-  }
-  return {};
-}
-
-// The new program must at least start and say who it is.
-Resultat<> essayer(Effets& effets, const std::filesystem::path& preparation, const Regles& regles) {
-  const std::filesystem::path programme = preparation / programme_principal;
-  std::string sortie;
-  if (auto e = effets.demander_version(programme, regles.delai_essai, sortie)) {
-    return Erreur{GenreErreur::essai, "le nouveau " + std::string(programme_principal) +
-                                          " ne répond pas à --version: " + e.message()};
-  }
-  if (!reponse_de_version(sortie)) {
-    return Erreur{GenreErreur::essai,
-                  "le nouveau " + std::string(programme_principal) + " n'est pas ce programme"};
   }
   return {};
 }
@@ -150,6 +154,27 @@ Erreur apres_echec(Effets& effets, const std::filesystem::path& paquet,
 
 }  // namespace
 
+Erreur refus_essai_en_root() {
+  return {GenreErreur::essai,
+          "mise à jour refusée: aucun compte sans privilèges (ni nobody ni l'utilisateur) pour essayer le "
+          "nouveau " +
+              std::string(programme_principal) + ", qui ne sera jamais essayé en root"};
+}
+
+Resultat<> essayer(Effets& effets, const std::filesystem::path& dossier, std::chrono::milliseconds delai) {
+  const std::filesystem::path programme = dossier / programme_principal;
+  std::string sortie;
+  if (auto e = effets.demander_version(programme, delai, sortie)) {
+    return Erreur{GenreErreur::essai, "le nouveau " + std::string(programme_principal) +
+                                          " ne répond pas à --version: " + e.message()};
+  }
+  if (!reponse_de_version(sortie)) {
+    return Erreur{GenreErreur::essai,
+                  "le nouveau " + std::string(programme_principal) + " n'est pas ce programme"};
+  }
+  return {};
+}
+
 std::filesystem::path nom_version_precedente(const std::filesystem::path& paquet) {
   const std::filesystem::path nom = paquet.filename();
   return nom.stem().string() + " (previous version)" + nom.extension().string();
@@ -180,6 +205,10 @@ Resultat<> installer(const std::filesystem::path& paquet, const ArchiveVerifiee&
     return par_l_administrateur(effets, paquet, archive);
   }
 
+  if (regles.racine) {
+    if (auto sur = chemin_de_confiance(effets, paquet); !sur) return sur;
+    if (!effets.essai_sans_privileges()) return refus_essai_en_root();
+  }
   auto travail = repertoire_de_travail(effets, paquet, statut.appareil, regles);
   if (!travail) return travail.erreur();
   auto dossier_sauvegarde = creer_temporaire(effets, travail.valeur(), prefixe_sauvegarde);
@@ -201,7 +230,7 @@ Resultat<> installer(const std::filesystem::path& paquet, const ArchiveVerifiee&
     if (auto e = effets.changer_mode(preparation, 0755))
       prete = erreur_fichier("impossible d'ouvrir les droits de", preparation, e);
   }
-  if (prete) prete = essayer(effets, preparation, regles);
+  if (prete) prete = essayer(effets, preparation, regles.delai_essai);
   if (prete) {
     if (auto e = synchroniser_avant(effets, preparation, paquet))
       prete = erreur_fichier("impossible d'écrire sur le disque", preparation, e);

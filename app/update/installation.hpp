@@ -58,6 +58,14 @@ Resultat<> installer(const MiseAJour& mise_a_jour, const Actualiseur& actualiseu
 // it belong to root and only root may change them.
 bool auxiliaire_de_confiance(Effets& effets, const std::filesystem::path& paquet);
 
+// The new program in `dossier` must at least start within `delai` and say
+// who it is.
+Resultat<> essayer(Effets& effets, const std::filesystem::path& dossier, std::chrono::milliseconds delai);
+
+// Root never runs a new program with its own rights: without an identity to
+// drop to, the update is refused with this.
+Erreur refus_essai_en_root();
+
 // Whether a program's `--version` output names this program.
 bool reponse_de_version(std::string_view sortie);
 

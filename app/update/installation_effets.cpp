@@ -64,6 +64,10 @@ std::error_code EffetsSysteme::donner_a_root(const std::filesystem::path& chemin
   return systeme::donner_a_root(chemin);
 }
 
+bool EffetsSysteme::essai_sans_privileges() {
+  return essai_sous_.has_value();
+}
+
 std::error_code EffetsSysteme::demander_version(const std::filesystem::path& programme,
                                                 std::chrono::milliseconds delai, std::string& sortie) {
   // A version line is short; anything longer is not an answer.

@@ -47,6 +47,9 @@ class Effets {
   virtual std::error_code synchroniser(const std::filesystem::path& chemin, bool tout) = 0;
   // Gives the tree to root, writable by no one else.
   virtual std::error_code donner_a_root(const std::filesystem::path& chemin) = 0;
+  // Whether the new program's version is asked under an identity without
+  // privileges rather than as this process.
+  virtual bool essai_sans_privileges() = 0;
   // Runs `programme --version`, bounded in time and output, and gives what it
   // printed when it exited with status 0.
   virtual std::error_code demander_version(const std::filesystem::path& programme,
@@ -90,6 +93,7 @@ class EffetsSysteme : public Effets {
   bool ecriture_permise(const std::filesystem::path& dossier) override;
   std::error_code synchroniser(const std::filesystem::path& chemin, bool tout) override;
   std::error_code donner_a_root(const std::filesystem::path& chemin) override;
+  bool essai_sans_privileges() override;
   std::error_code demander_version(const std::filesystem::path& programme, std::chrono::milliseconds delai,
                                    std::string& sortie) override;
   bool administrer(const std::filesystem::path& auxiliaire, std::span<const unsigned char> archive,

@@ -5,7 +5,10 @@
 #include <system_error>
 
 #include "systeme/fichiers.hpp"
+#include "systeme/paquet_debian.hpp"
 #include "systeme/processus.hpp"
+#include "update/installation.hpp"
+#include "update/installation_effets.hpp"
 #include "update/installation_racine.hpp"
 #include "update/paquet.hpp"
 
@@ -19,12 +22,14 @@ Erreur erreur_systeme(const std::string& quoi, std::error_code e) {
   return Erreur{GenreErreur::entree_sortie, quoi + ": " + e.message()};
 }
 
-// A directory only root can enter, in the system's temporary area for large
-// files, removed with its contents when this goes.
+// A directory only root can change, in the system's temporary area for large
+// files, removed with its contents when this goes. Others may pass through it
+// to run the unpacked program but neither list it nor read the package.
 class CopiePrivee {
  public:
   std::error_code creer() {
-    return systeme::creer_repertoire_prive("/var/tmp/orvane-paquet-XXXXXX", dossier_);
+    if (auto e = systeme::creer_repertoire_prive("/var/tmp/orvane-paquet-XXXXXX", dossier_)) return e;
+    return systeme::changer_mode(dossier_, 0711);
   }
   ~CopiePrivee() {
     std::error_code ignoree;
@@ -47,21 +52,54 @@ std::error_code ecrire_tout(const std::filesystem::path& dossier, const std::str
 }
 
 // Root's commands start from a known environment, not the caller's.
-const std::vector<std::string> environnement_propre = {"PATH=/usr/sbin:/usr/bin:/sbin:/bin",
-                                                       "DEBIAN_FRONTEND=noninteractive", "LC_ALL=C"};
-
-Resultat<> executer(const std::vector<std::string>& commande, std::chrono::milliseconds delai,
-                    std::string& sortie) {
-  std::vector<std::string> arguments = environnement_propre;
+std::vector<std::string> commande_propre(const SystemeDebian& outils,
+                                         const std::vector<std::string>& commande) {
+  std::vector<std::string> arguments = {"PATH=" + outils.chemin, "DEBIAN_FRONTEND=noninteractive",
+                                        "LC_ALL=C"};
   arguments.insert(arguments.end(), commande.begin(), commande.end());
+  return arguments;
+}
+
+// dpkg-deb's short work, bounded in time and output.
+Resultat<> executer(const SystemeDebian& outils, const std::vector<std::string>& commande,
+                    std::chrono::milliseconds delai, std::string& sortie) {
   int code = -1;
-  if (auto e =
-          systeme::executer_borne("/usr/bin/env", arguments, std::nullopt, delai, 1 << 20, sortie, code)) {
+  if (auto e = systeme::executer_borne("/usr/bin/env", commande_propre(outils, commande), std::nullopt, delai,
+                                       1 << 20, sortie, code)) {
     return Erreur{GenreErreur::gestionnaire_paquets, commande.front() + ": " + e.message()};
   }
   if (code != 0) {
     return Erreur{GenreErreur::gestionnaire_paquets,
                   commande.front() + " a fini avec le code " + std::to_string(code)};
+  }
+  return {};
+}
+
+// apt-get is never stopped halfway, which would leave dpkg's work half done:
+// it gets all the time it needs, its output is read and dropped, and the end
+// of its errors makes the failure's message. A lock already held by another
+// run fails at once, before anything starts.
+Resultat<> installer_avec_apt(const SystemeDebian& outils, const std::filesystem::path& fichier) {
+  if (const auto tenu = systeme::verrou_tenu(outils.verrou)) {
+    return Erreur{GenreErreur::gestionnaire_paquets,
+                  "le gestionnaire de paquets est déjà au travail (processus " + std::to_string(*tenu) +
+                      "): réessayez une fois qu'il aura fini"};
+  }
+  // --no-remove: an update may add dependencies, never take anything away.
+  // The lock timeout covers only a run that starts between the check and apt.
+  const std::vector<std::string> commande = {"apt-get",       "install", "--yes",
+                                             "--quiet",       "--quiet", "--no-install-recommends",
+                                             "--no-remove",   "-o",      "DPkg::Lock::Timeout=60",
+                                             fichier.string()};
+  std::string fin;
+  int code = -1;
+  if (auto e = systeme::executer_jusqu_au_bout("/usr/bin/env", commande_propre(outils, commande), 4096, fin,
+                                               code)) {
+    return Erreur{GenreErreur::gestionnaire_paquets, "apt-get: " + e.message()};
+  }
+  if (code != 0) {
+    return Erreur{GenreErreur::gestionnaire_paquets,
+                  "apt-get a fini avec le code " + std::to_string(code) + (fin.empty() ? "" : ": " + fin)};
   }
   return {};
 }
@@ -74,11 +112,13 @@ std::string version_debian(std::string_view version) {
   return texte;
 }
 
-Resultat<> installer_paquet_debian(std::span<const unsigned char> paquet, std::string_view signature,
+Resultat<> installer_paquet_debian(const std::filesystem::path& application,
+                                   std::span<const unsigned char> paquet, std::string_view signature,
                                    std::string_view version, const ReglagesMiseAJour& reglages,
-                                   const Version& installee) {
+                                   const Version& installee, const SystemeDebian& outils) {
   if (auto verifie = verifier_en_racine(paquet, signature, version, reglages, installee); !verifie)
     return verifie;
+  if (!outils.essai_sous) return refus_essai_en_root();
 
   CopiePrivee copie;
   if (auto e = copie.creer()) return erreur_systeme("répertoire privé impossible à créer", e);
@@ -90,7 +130,8 @@ Resultat<> installer_paquet_debian(std::span<const unsigned char> paquet, std::s
   // The signed bytes must be Orvane's package at the announced version: apt
   // installs whatever package a file holds.
   std::string champs;
-  if (auto lus = executer({"dpkg-deb", "--field", fichier.string(), "Package", "Version"}, 30s, champs);
+  if (auto lus =
+          executer(outils, {"dpkg-deb", "--field", fichier.string(), "Package", "Version"}, 30s, champs);
       !lus) {
     return Erreur{GenreErreur::archive, "pas un paquet Debian: " + lus.erreur().message};
   }
@@ -99,11 +140,19 @@ Resultat<> installer_paquet_debian(std::span<const unsigned char> paquet, std::s
   if (champs != attendus)
     return Erreur{GenreErreur::archive, "pas le paquet d'Orvane " + std::string(version)};
 
-  // --no-remove: an update may add dependencies, never take anything away.
-  std::string sortie;
-  return executer({"apt-get", "install", "--yes", "--quiet", "--quiet", "--no-install-recommends",
-                   "--no-remove", "-o", "DPkg::Lock::Timeout=300", fichier.string()},
-                  30min, sortie);
+  // Its program must answer before the package manager replaces anything.
+  const std::filesystem::path contenu = copie.dossier() / "contenu";
+  std::string rien;
+  if (auto extrait =
+          executer(outils, {"dpkg-deb", "--extract", fichier.string(), contenu.string()}, 10min, rien);
+      !extrait) {
+    return Erreur{GenreErreur::archive, "paquet impossible à déballer: " + extrait.erreur().message};
+  }
+  EffetsSysteme essai(outils.essai_sous);
+  if (auto repond = essayer(essai, contenu / application.relative_path(), outils.delai_essai); !repond)
+    return repond;
+
+  return installer_avec_apt(outils, fichier);
 }
 
 }  // namespace orvane::maj

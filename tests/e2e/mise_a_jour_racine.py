@@ -7,8 +7,9 @@ a setuid stand-in for pkexec on the PATH that runs the bundle's helper as root.
 
 Cases: the update installs a root-owned bundle that nobody can change; bytes
 changed between the user's verification and root's are refused; an older
-signed archive is refused; a new program that fails --version is never
-installed; a user-writable install updates without the helper.
+signed archive is refused; a bundle whose folder others may write is never
+updated by root; a new program that fails --version is never installed; a
+user-writable install updates without the helper.
 
 Usage: mise_a_jour_racine.py --arbre TREE --ancienne V --nouvelle V --outils DIR
 where TREE holds cle/orvane.key and installe-<version>/ for both versions and
@@ -173,6 +174,12 @@ def cas_refus(b):
         os.path.join(b.args.arbre, f"installe-{b.args.ancienne}", "lib", "orvane"), b.args.ancienne)
     refus(b, b.installation(0), ancienne, signature_ancienne, b.args.nouvelle)
     refus(b, b.installation(0), ancienne, signature_ancienne, b.args.ancienne)
+    # The folder above the bundle is open to all: anyone could swap root's
+    # staging folder for their own between two steps.
+    ouvert = b.installation(0)
+    os.chmod(os.path.dirname(ouvert), 0o777)
+    erreur = refus(b, ouvert, archive, signature, b.args.nouvelle)
+    verifier("root" in erreur, f"folder open to all: {erreur}")
     # A signed new version whose program cannot start.
     casse = os.path.join(b.tmp, "casse", "orvane")
     shutil.copytree(nouveau, casse, symlinks=True)

@@ -104,6 +104,9 @@ class EffetsDeTest : public maj::EffetsSysteme {
     if (auto e = verifier("donner_a_root")) return e;
     return EffetsSysteme::donner_a_root(chemin);
   }
+  // The tests' trial runs as the test itself unless an identity is given;
+  // the real system's refusal is tested on EffetsSysteme.
+  bool essai_sans_privileges() override { return true; }
   std::error_code demander_version(const fs::path& programme, std::chrono::milliseconds delai,
                                    std::string& sortie) override {
     if (auto e = verifier("demander_version")) return e;

@@ -172,6 +172,47 @@ TEST_F(Pannes, UnwritableFolderGoesStraightToATrustedHelper) {
   }
 }
 
+// Root installs nothing beside a bundle whose folders someone else may write:
+// that someone could swap root's staging folder for their own between two
+// steps (done here at the trial run), and root would publish it as its own.
+TEST_F(Pannes, RootRefusesFoldersOthersMayWrite) {
+  const auto archive = archive_tar(nouvelle_version());
+  const fs::path parent = paquet.parent_path();
+  effets->panne = [&](const std::string& operation) {
+    if (operation != "demander_version") return std::error_code{};
+    for (const auto& entree : fs::directory_iterator(parent)) {
+      const fs::path nom = entree.path();
+      if (!nom.filename().string().starts_with("orvane-appli-nouvelle-")) continue;
+      fs::rename(nom, dehors / "root-s");
+      ecrire_fichier(nom / "version", "attacker");
+      ecrire_fichier(nom / maj::programme_principal, "#!/bin/sh\necho Orvane 0.4.0\n");
+      fs::permissions(nom / maj::programme_principal, fs::perms(0755));
+    }
+    return std::error_code{};
+  };
+  const std::pair<std::string, std::function<void()>> ouverts[] = {
+      {"folder above open to all", [&] { fs::permissions(parent, fs::perms(0777)); }},
+      {"folder above owned by another user", [&] { ASSERT_EQ(lchown(parent.c_str(), 1234, 1234), 0); }},
+      {"folder above writable by its group", [&] { fs::permissions(parent, fs::perms(0775)); }},
+      {"a folder higher up open to all", [&] { fs::permissions(racine, fs::perms(0777)); }},
+      {"the bundle open to all", [&] { fs::permissions(paquet, fs::perms(0777)); }},
+  };
+  for (const auto& [cas, ouvrir] : ouverts) {
+    remettre();
+    fs::permissions(racine, fs::perms(0755));
+    fs::permissions(parent, fs::perms(0755));
+    ASSERT_EQ(lchown(parent.c_str(), 0, 0), 0);
+    ouvrir();
+    const auto avant = instantane(parent);
+    auto resultat = maj::installer(paquet, {archive}, *effets, {.racine = true});
+    ASSERT_FALSE(resultat) << cas;
+    EXPECT_EQ(resultat.erreur().genre, GenreErreur::permission_refusee) << cas;
+    EXPECT_EQ(instantane(parent), avant) << cas;
+    EXPECT_EQ(version_en_place(), "old") << cas;
+    fs::remove_all(dehors / "root-s");
+  }
+}
+
 // The next Debian package goes to the helper (the package manager, as root)
 // even where the user could write: the user's side unpacks nothing.
 TEST_F(Pannes, DebianPackageGoesStraightToTheHelper) {

@@ -88,18 +88,22 @@ void tuer(pid_t pid) {
 }  // namespace
 
 std::optional<Identite> identite_sans_privileges() {
+  return identite_sans_privileges("nobody", std::getenv("PKEXEC_UID"));
+}
+
+std::optional<Identite> identite_sans_privileges(const std::string& compte, const char* pkexec_uid) {
   // Not the user's own uid when another is at hand: the user's processes
   // could trace a program running under it.
   passwd entree{};
   passwd* trouve = nullptr;
   std::string tampon(16384, '\0');
-  if (getpwnam_r("nobody", &entree, tampon.data(), tampon.size(), &trouve) == 0 && trouve != nullptr) {
+  if (getpwnam_r(compte.c_str(), &entree, tampon.data(), tampon.size(), &trouve) == 0 && trouve != nullptr &&
+      trouve->pw_uid != 0) {
     return Identite{trouve->pw_uid, trouve->pw_gid};
   }
-  const char* texte = std::getenv("PKEXEC_UID");
-  if (texte == nullptr || *texte == '\0') return std::nullopt;
+  if (pkexec_uid == nullptr || *pkexec_uid == '\0') return std::nullopt;
   char* fin = nullptr;
-  const unsigned long uid = std::strtoul(texte, &fin, 10);
+  const unsigned long uid = std::strtoul(pkexec_uid, &fin, 10);
   if (*fin != '\0' || uid == 0) return std::nullopt;
   if (getpwuid_r(static_cast<uid_t>(uid), &entree, tampon.data(), tampon.size(), &trouve) != 0 ||
       trouve == nullptr) {
@@ -203,6 +207,63 @@ std::error_code executer_borne(const std::filesystem::path& programme,
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   if (erreur) return erreur;
+  code = code_de_fin(etat);
+  return {};
+}
+
+std::error_code executer_jusqu_au_bout(const std::filesystem::path& programme,
+                                       const std::vector<std::string>& arguments, std::size_t taille_fin,
+                                       std::string& fin, int& code) {
+  fin.clear();
+  code = -1;
+  int tube[2];
+  if (pipe2(tube, O_CLOEXEC) != 0) return derniere_erreur();
+  Lancement lancement;
+  lancement.programme = programme;
+  lancement.arguments = arguments;
+  lancement.entree = lancement.sortie = flux_nul;
+  lancement.erreurs = tube[1];
+  lancement.environnement_vide = true;
+  lancement.a_part = true;
+  int pid = -1;
+  const std::error_code lance = lancer(lancement, pid);
+  close(tube[1]);
+  if (lance) {
+    close(tube[0]);
+    return lance;
+  }
+  // Read until the output closes or, should something it started keep the
+  // output open, until the program itself has ended and nothing is pending.
+  char tampon[4096];
+  int etat = 0;
+  bool fini = false;
+  for (;;) {
+    pollfd attente{tube[0], POLLIN, 0};
+    const int pret = poll(&attente, 1, fini ? 0 : 200);
+    if (pret < 0 && errno == EINTR) continue;
+    if (pret > 0) {
+      const ssize_t lus = read(tube[0], tampon, sizeof tampon);
+      if (lus < 0 && errno == EINTR) continue;
+      if (lus <= 0) break;
+      fin.append(tampon, static_cast<std::size_t>(lus));
+      if (fin.size() > 2 * taille_fin) fin.erase(0, fin.size() - taille_fin);
+      continue;
+    }
+    if (pret < 0 || fini) break;
+    const pid_t termine = waitpid(pid, &etat, WNOHANG);
+    if (termine == pid) {
+      fini = true;
+    } else if (termine < 0 && errno != EINTR) {
+      close(tube[0]);
+      return derniere_erreur();
+    }
+  }
+  close(tube[0]);
+  if (fin.size() > taille_fin) fin.erase(0, fin.size() - taille_fin);
+  if (!fini) {
+    code = attendre(pid);
+    return code < 0 ? derniere_erreur() : std::error_code{};
+  }
   code = code_de_fin(etat);
   return {};
 }

@@ -32,6 +32,9 @@ int echec(const std::string& message) {
 int main(int argc, char** argv) {
   using namespace orvane;
   if (argc != 3) return echec("usage: orvane-installer-racine SIGNATURE VERSION < ARCHIVE");
+  // Who runs the new program's trial: found before the environment, which
+  // names the user pkexec acted for, is cleared.
+  const auto essai_sous = systeme::identite_sans_privileges();
   // Nothing of the caller's environment reaches root's work.
   if (!systeme::preparer_pour_root()) return echec("doit tourner en root");
 
@@ -46,11 +49,12 @@ int main(int argc, char** argv) {
   if (!installee) return echec("version intégrée invalide");
 
   if (maj::installe_par_le_paquet_debian(*moi)) {
-    auto installe = maj::installer_paquet_debian(*archive, argv[1], argv[2], reglages.valeur(), *installee);
+    auto installe = maj::installer_paquet_debian(moi->parent_path(), *archive, argv[1], argv[2],
+                                                 reglages.valeur(), *installee, {.essai_sous = essai_sous});
     if (!installe) return echec(installe.erreur().message);
     return 0;
   }
-  maj::EffetsSysteme effets(systeme::identite_sans_privileges());
+  maj::EffetsSysteme effets(essai_sous);
   auto installee_ok = maj::installer_en_racine(moi->parent_path(), *archive, argv[1], argv[2],
                                                reglages.valeur(), *installee, effets);
   if (!installee_ok) return echec(installee_ok.erreur().message);
