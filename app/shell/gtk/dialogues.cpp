@@ -47,7 +47,10 @@ GtkWidget* nouveau_dialogue(GtkWindow* parent, GenreDialogue genre, const std::s
   GtkWidget* texte = gtk_label_new(message.empty() ? titre.c_str() : message.c_str());
   gtk_label_set_wrap(GTK_LABEL(texte), TRUE);
   gtk_label_set_wrap_mode(GTK_LABEL(texte), PANGO_WRAP_WORD_CHAR);
-  gtk_label_set_max_width_chars(GTK_LABEL(texte), 52);
+  // One width for the text: a wrapping label whose width may vary makes the
+  // window's height wrong (GTK 4.8).
+  gtk_label_set_width_chars(GTK_LABEL(texte), 50);
+  gtk_label_set_max_width_chars(GTK_LABEL(texte), 50);
   gtk_label_set_xalign(GTK_LABEL(texte), 0);
   gtk_widget_set_valign(texte, GTK_ALIGN_CENTER);
   gtk_widget_set_hexpand(texte, TRUE);
