@@ -21,15 +21,12 @@ bool depart_sans_demande(const url::Url& page) {
 
 }  // namespace
 
-void Accueil::noter_page(const url::Url& page, shell::PhaseChargement phase) {
+void Accueil::noter_page(const url::Url& page) {
   std::lock_guard verrou(verrou_);
   if (passe_) return;
-  if (page_locale(page, "/accueil.html")) {
-    affiche_ = true;
-    return;
-  }
-  // The start page finished loading without leaving: no welcome this time.
-  if (depart_sans_demande(page) && (affiche_ || phase == shell::PhaseChargement::commence)) return;
+  // The welcome page itself, or the start page, which finishes loading even
+  // when it hands over to the welcome: only the next page says which way it went.
+  if (page_locale(page, "/accueil.html") || depart_sans_demande(page)) return;
   passe_ = true;
   change_.notify_all();
 }

@@ -10,19 +10,18 @@ namespace orvane {
 
 // Whether the one-time welcome page is (or is about to be) on screen, so that
 // the update question waits until the member has continued. The start page
-// without a requested page decides at its first load between the welcome and
-// the site; once another page commits the welcome is over for this run.
+// without a requested page leads either to the welcome or to the site; once
+// a page other than these two loads, the welcome is over for this run.
 // Managed state: pages are noted on the main thread, a worker waits.
 class Accueil {
  public:
-  void noter_page(const url::Url& page, shell::PhaseChargement phase);
+  void noter_page(const url::Url& page);
   // Returns once no welcome page stands in the way.
   void attendre_son_depart();
 
  private:
   std::mutex verrou_;
   std::condition_variable change_;
-  bool affiche_ = false;
   bool passe_ = false;
 };
 

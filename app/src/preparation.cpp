@@ -45,7 +45,7 @@ shell::DescriptionFenetre description_fenetre_principale(shell::Application& app
   description.chargement_page = [accueil, suite = std::move(description.chargement_page)](
                                     shell::Fenetre& fenetre, const url::Url& page,
                                     shell::PhaseChargement phase) {
-    accueil->noter_page(page, phase);
+    accueil->noter_page(page);
     if (suite) suite(fenetre, page, phase);
   };
   return description;
