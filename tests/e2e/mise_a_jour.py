@@ -26,8 +26,8 @@ from programme import GLACIER, Essai  # noqa: E402
 
 PUBLIER = os.path.join(ICI, "..", "..", "scripts", "publier")
 TITRE = "Mise à jour de Orvane"  # the question, in French under the C locale
-FOND_DU_DIALOGUE = (0xFF, 0xFF, 0xFF)  # message dialogs in the light theme of a desktop without preference
-BLEU = (0x35, 0x84, 0xE4)  # the affirmative button
+FOND_DU_DIALOGUE = (0xF6, 0xF5, 0xF4)  # message dialogs in the light theme of a desktop without preference
+BLEU = (0x33, 0x83, 0xE4)  # the affirmative button, a slight gradient
 MANIFESTE = "/telechargements/mises-a-jour.json"
 
 
@@ -83,7 +83,7 @@ def cliquer_bouton(e, geometrie, rang):
     x, y, w, h = geometrie
     image = e.capture("boutons")
     for py in range(y + h - 1, y + h // 2, -1):
-        bleus = [px for px in range(x, x + w) if image.pixel(px, py) == BLEU]
+        bleus = [px for px in range(x, x + w) if all(abs(a - b) <= 6 for a, b in zip(image.pixel(px, py), BLEU))]
         if len(bleus) > 40:
             break
     else:
