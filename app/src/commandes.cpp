@@ -111,7 +111,7 @@ void coller_le_lien(shell::Application& app) {
     if (!lien) {
       app.informer(std::string(t("Coller mon lien de connexion", "Paste My Sign-in Link")),
                    std::string(t("Aucun lien Orvane n\u2019est copié.\n\n"
-                                 "Dans l\u2019email « Votre lien de connexion », faites un clic droit sur le "
+                                 "Dans l\u2019e-mail « Votre lien de connexion », faites un clic droit sur le "
                                  "bouton, choisissez « Copier le lien », puis revenez ici et recommencez.",
                                  "No Orvane link is copied.\n\n"
                                  "In the \u201CYour sign-in link\u201D email, right-click the button, choose "

@@ -1,5 +1,8 @@
 #include "src/preparation.hpp"
 
+#include <memory>
+
+#include "src/accueil.hpp"
 #include "src/badge.hpp"
 #include "src/commandes.hpp"
 #include "src/liens.hpp"
@@ -20,7 +23,8 @@ constexpr shell::Couleur fond{.r = 0x0A, .g = 0x0D, .b = 0x14, .a = 0xFF};
 
 // The main window: maximised on the start page, dark before the first paint,
 // with the page script and the web-view handlers attached.
-shell::DescriptionFenetre description_fenetre_principale(shell::Application& app) {
+shell::DescriptionFenetre description_fenetre_principale(shell::Application& app,
+                                                         const std::shared_ptr<Accueil>& accueil) {
   shell::DescriptionFenetre description{
       .label = "main",
       .titre = "Orvane",
@@ -42,6 +46,12 @@ shell::DescriptionFenetre description_fenetre_principale(shell::Application& app
   attacher_navigation(app, description);
   attacher_permissions(app, description);
   attacher_badge(app, description);
+  description.chargement_page = [accueil, suite = std::move(description.chargement_page)](
+                                    shell::Fenetre& fenetre, const url::Url& page,
+                                    shell::PhaseChargement phase) {
+    accueil->noter_page(page);
+    if (suite) suite(fenetre, page, phase);
+  };
   return description;
 }
 
@@ -50,7 +60,8 @@ shell::DescriptionFenetre description_fenetre_principale(shell::Application& app
 shell::Resultat<> preparer(shell::Application& app) {
   // Before the first page: it sees the remembered decisions at once.
   charger_notifications(app);
-  auto fenetre = app.creer_fenetre(description_fenetre_principale(app));
+  auto accueil = std::make_shared<Accueil>();
+  auto fenetre = app.creer_fenetre(description_fenetre_principale(app, accueil));
   if (!fenetre) return fenetre.erreur();
 
   // Installed only once complete: never a half-built menu bar.
@@ -60,7 +71,10 @@ shell::Resultat<> preparer(shell::Application& app) {
 
   app.ajouter_gestionnaire_menu(commande_du_menu);
   app.enregistrer_liens(ouvrir_liens);
-  app.lancer_tache([&app] { maj::chercher_une_mise_a_jour(app); });
+  // The welcome page is read before the update question covers it.
+  app.lancer_tache([&app, accueil] {
+    maj::chercher_une_mise_a_jour(app, [&accueil] { accueil->attendre_son_depart(); });
+  });
   return {};
 }
 

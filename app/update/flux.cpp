@@ -26,12 +26,12 @@ shell::Question question_de_mise_a_jour(const MiseAJour& m) {
   };
 }
 
-void chercher_une_mise_a_jour(shell::Application& app) {
-  chercher_une_mise_a_jour(app, systeme::executable_courant());
+void chercher_une_mise_a_jour(shell::Application& app, const std::function<void()>& avant_la_question) {
+  chercher_une_mise_a_jour(app, systeme::executable_courant(), avant_la_question);
 }
 
-void chercher_une_mise_a_jour(shell::Application& app,
-                              const std::optional<std::filesystem::path>& executable) {
+void chercher_une_mise_a_jour(shell::Application& app, const std::optional<std::filesystem::path>& executable,
+                              const std::function<void()>& avant_la_question) {
   // The service read the settings at start-up; without it there is nothing
   // to check against.
   const auto& reglages = app.etat<EtatMiseAJour>().reglages;
@@ -41,6 +41,7 @@ void chercher_une_mise_a_jour(shell::Application& app,
   auto trouvee = chercher(actualiseur.valeur());
   if (!trouvee || !trouvee.valeur()) return;
   const MiseAJour& mise_a_jour = *trouvee.valeur();
+  if (avant_la_question) avant_la_question();
 
   std::future<bool> reponse = app.demander(question_de_mise_a_jour(mise_a_jour));
   try {

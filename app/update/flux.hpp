@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "shell/shell.hpp"
@@ -13,11 +14,13 @@ shell::Question question_de_mise_a_jour(const MiseAJour& mise_a_jour);
 
 // Once per run, on a worker thread: checks for a newer version, asks the
 // user, then downloads, verifies, installs and restarts. Silent whenever a
-// step fails or the answer is no.
-void chercher_une_mise_a_jour(shell::Application& app);
+// step fails or the answer is no. `avant_la_question`, when given, runs on
+// the worker right before the question and may wait: the program keeps the
+// question off a page the member must read first.
+void chercher_une_mise_a_jour(shell::Application& app, const std::function<void()>& avant_la_question = {});
 
 // The same for the application whose running executable is `executable`.
-void chercher_une_mise_a_jour(shell::Application& app,
-                              const std::optional<std::filesystem::path>& executable);
+void chercher_une_mise_a_jour(shell::Application& app, const std::optional<std::filesystem::path>& executable,
+                              const std::function<void()>& avant_la_question = {});
 
 }  // namespace orvane::maj

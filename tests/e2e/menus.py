@@ -19,7 +19,7 @@ import bureau_de_test as bt  # noqa: E402
 from programme import BLANC, principal  # noqa: E402
 
 HAUT_DU_MENU = 120  # rows of the screen holding the title and menu bars
-FOND_DU_DIALOGUE = (0x35, 0x35, 0x35)  # message dialogs in the dark theme
+FOND_DU_DIALOGUE = (0xF6, 0xF5, 0xF4)  # message dialogs in the light theme of a desktop without preference
 TEXTE_DU_SITE = (0x16, 0x35, 0x22)  # the test site's heading
 
 

@@ -3,7 +3,9 @@
 temporary prefix as the old version finds the new one published on the test
 site (scripts/publier, signed with the key made when both were built), asks,
 and on "Mettre à jour" replaces its own bundle and starts again from it; on
-"Plus tard" nothing is downloaded and the old version stays.
+"Plus tard" nothing is downloaded and the old version stays. At the very first
+launch the question waits until the member has continued past the welcome
+page; at later launches it comes at once.
 
 Usage: mise_a_jour.py --arbre TREE --ancienne V --nouvelle V --port N --artefacts DIR CASE
 where TREE holds cle/orvane.key and installe-<version>/ for both versions.
@@ -24,7 +26,8 @@ from programme import GLACIER, Essai  # noqa: E402
 
 PUBLIER = os.path.join(ICI, "..", "..", "scripts", "publier")
 TITRE = "Mise à jour d’Orvane"  # the question, in French under the C locale
-FOND_DU_DIALOGUE = (0x35, 0x35, 0x35)  # message dialogs in the dark theme
+FOND_DU_DIALOGUE = (0xF6, 0xF5, 0xF4)  # message dialogs in the light theme of a desktop without preference
+BLEU = (0x33, 0x83, 0xE4)  # the affirmative button, a slight gradient
 MANIFESTE = "/telechargements/mises-a-jour.json"
 
 
@@ -75,9 +78,19 @@ def question_visible(e):
 
 
 def cliquer_bouton(e, geometrie, rang):
-    """Clicks the rang-th (0: left) of the two buttons along the dialog's bottom edge."""
+    """Clicks the rang-th (0: left) of the two buttons of equal width at the
+    dialog's bottom right, found by the affirmative one's colour."""
     x, y, w, h = geometrie
-    e.bureau.cliquer(x + w * (2 * rang + 1) // 4, y + h - 18)
+    image = e.capture("boutons")
+    for py in range(y + h - 1, y + h // 2, -1):
+        bleus = [px for px in range(x, x + w) if all(abs(a - b) <= 6 for a, b in zip(image.pixel(px, py), BLEU))]
+        if len(bleus) > 40:
+            break
+    else:
+        raise bt.Echec("bouton « Mettre à jour » introuvable dans la question")
+    gauche, droite = min(bleus), max(bleus)
+    pas = (droite - gauche) + 12 if rang == 0 else 0
+    e.bureau.cliquer((gauche + droite) // 2 - pas, py)
 
 
 def archives_demandees(e):
@@ -89,11 +102,25 @@ def executable_de(pid):
     return os.stat(f"/proc/{pid}/exe").st_ino
 
 
+def passer_l_accueil(e):
+    """First launch: the welcome page stays uncovered while the update is found,
+    then Continue brings the question. Returns when Continue was pressed."""
+    e.fenetre_principale()
+    e.attendre_image(GLACIER, 0.3, "accueil", 60)
+    demande = e.site.attendre(MANIFESTE, 60)
+    # The old program asked within this time; the welcome page keeps it waiting.
+    bt.jamais(lambda: question_visible(e), demande["t"] + 5, "la question couvre la page d’accueil")
+    e.capture("accueil-sans-question")
+    continuer = time.time()
+    e.bureau.touches("Return")
+    return {"t": continuer}
+
+
 def cas_plus_tard(e):
     executable = installer_et_publier(e)
     avant = os.stat(executable).st_ino
     programme = e.lancer()
-    cliquer_bouton(e, question(e, "question", e.site.attendre(MANIFESTE, 60)), 0)
+    cliquer_bouton(e, question(e, "question", passer_l_accueil(e)), 0)
     bt.attendre(lambda: not question_visible(e), 10, "fermeture de la question")
     ancien = os.path.join(bundle(os.path.join(e.args.arbre, f"installe-{e.args.ancienne}")), "orvane")
     if programme.poll() is not None or executable_de(programme.pid) != avant:
@@ -120,7 +147,7 @@ def cas_mettre_a_jour(e):
     executable = installer_et_publier(e)
     avant = os.stat(executable).st_ino
     programme = e.lancer()
-    demande = e.site.attendre(MANIFESTE, 60)
+    demande = passer_l_accueil(e)
     debut = time.time()
     cliquer_bouton(e, question(e, "question", demande), 1)
     archive = e.site.attendre(f"/telechargements/orvane-{e.args.nouvelle}-linux-x86_64-app.tar.gz", 30, debut)
@@ -138,8 +165,9 @@ def cas_mettre_a_jour(e):
     if pids != [str(programme.pid)]:
         raise bt.Echec(f"processus lancés depuis {executable}: {pids}, attendu {programme.pid}")
     e.fenetre_principale()
-    # Still the first launch of this profile: the welcome page, now with the new version's line.
-    e.attendre_image(GLACIER, 0.3, "apres-mise-a-jour", 60)
+    # The welcome page was seen: the new version opens on the site.
+    e.site.attendre("/chargement-termine?p=%2F", 60, archive["t"])
+    e.capture("apres-mise-a-jour")
     # Now up to date: the new version's check (the first after the archive was
     # fetched) asks nothing. The program says nothing when it is up to date, so
     # the question is looked for during as long as the old version took to

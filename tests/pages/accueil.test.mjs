@@ -354,6 +354,57 @@ describe('rendu', () => {
     }
   }
 
+  // The text column stays on the veil: behind the end of every line of the
+  // introduction and of the three items, the page without its text shows the
+  // glacier colour, not the picture (at 1280×720 item 02 once ran onto the mountain).
+  for (const [ecran, largeur, hauteur] of [
+    ['1366×768', 1366, 724],
+    ['1280×720', 1280, 676],
+    ['1920×1080', 1920, 1036],
+  ]) {
+    for (const locale of ['fr-FR', 'en-US']) {
+      test(`écran ${ecran} (${locale}): le texte ne passe pas sur l’image`, async () => {
+        const page = await banc.nouvellePage({
+          locale,
+          options: { viewport: { width: largeur, height: hauteur }, reducedMotion: 'reduce' },
+        });
+        await chargerEntierement(page);
+        const fins = await page.evaluate(() =>
+          [...document.querySelectorAll('.chapeau, li > span')].flatMap((e, n) => {
+            const plage = document.createRange();
+            plage.selectNodeContents(e);
+            return [...plage.getClientRects()].map((r) => ({
+              quoi: n === 0 ? 'chapeau' : `texte ${String(n).padStart(2, '0')}`,
+              x: Math.floor(r.right) - 1,
+              y: Math.floor(r.top + r.height / 2),
+            }));
+          }),
+        );
+        await page.evaluate(() => {
+          document.querySelector('main').style.visibility = 'hidden';
+        });
+        const image = (await page.screenshot()).toString('base64');
+        const toile = await banc.nouvellePage();
+        const couleurs = await toile.evaluate(
+          async ([b64, points]) => {
+            const img = new Image();
+            img.src = 'data:image/png;base64,' + b64;
+            await img.decode();
+            const c = new OffscreenCanvas(img.width, img.height).getContext('2d');
+            c.drawImage(img, 0, 0);
+            return points.map(({ x, y }) => [...c.getImageData(x, y, 1, 1).data.slice(0, 3)]);
+          },
+          [image, fins],
+        );
+        const glacier = [0xed, 0xf5, 0xf7];
+        fins.forEach((fin, i) => {
+          const ecart = Math.max(...couleurs[i].map((v, k) => Math.abs(v - glacier[k])));
+          assert.ok(ecart <= 30, `${fin.quoi}: l’image se voit derrière la fin de ligne à (${fin.x}, ${fin.y}): ${couleurs[i]}`);
+        });
+      });
+    }
+  }
+
   test('entrée échelonnée, absente si l’utilisateur réduit les animations', async () => {
     const lire = (page) =>
       page.evaluate(() =>

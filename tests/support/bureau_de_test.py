@@ -7,6 +7,7 @@ Screenshots come from ImageMagick's `import`.
 import json
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -46,8 +47,9 @@ def jamais(condition, jusqu_a, quoi):
 class Bureau:
     """Xvfb, openbox and a session bus, with a home and XDG folders of their own."""
 
-    def __init__(self, dossier):
+    def __init__(self, dossier, ecran=(LARGEUR, HAUTEUR)):
         self.dossier = dossier
+        self.largeur, self.hauteur = ecran
         self.processus = []
         self.env = {k: v for k, v in os.environ.items() if not k.startswith(("XDG_", "DBUS_", "WAYLAND", "GDK_"))}
         self.env.pop("DISPLAY", None)
@@ -69,7 +71,7 @@ class Bureau:
                         XDG_CONFIG_HOME=os.path.join(home, ".config"), XDG_CACHE_HOME=os.path.join(home, ".cache"),
                         GDK_BACKEND="x11", NO_AT_BRIDGE="1", LANG=self.env.get("ORVANE_E2E_LANG", "C.UTF-8"))
         lecture, ecriture = os.pipe()
-        self._lancer(["Xvfb", "-displayfd", str(ecriture), "-screen", "0", f"{LARGEUR}x{HAUTEUR}x24", "-nolisten",
+        self._lancer(["Xvfb", "-displayfd", str(ecriture), "-screen", "0", f"{self.largeur}x{self.hauteur}x24", "-nolisten",
                       "tcp"], pass_fds=(ecriture,))
         os.close(ecriture)
         with os.fdopen(lecture) as f:
@@ -162,7 +164,9 @@ class Image:
         self.chemin = chemin
         brut = subprocess.run(["convert", chemin, "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
         self.octets = brut
-        self.largeur, self.hauteur = LARGEUR, len(brut) // (3 * LARGEUR)
+        with open(chemin, "rb") as f:
+            self.largeur = struct.unpack(">I", f.read(24)[16:20])[0]  # the PNG header's width
+        self.hauteur = len(brut) // (3 * self.largeur)
 
     def pixel(self, x, y):
         i = 3 * (y * self.largeur + x)
@@ -223,7 +227,7 @@ def executer_cas(cas, essai, dossier, artefacts, nom):
     logs are printed; the site and the temporary folder go in every case.
     """
     try:
-        with Bureau(dossier) as bureau:
+        with Bureau(dossier, getattr(essai, "ecran", (LARGEUR, HAUTEUR))) as bureau:
             essai.bureau = bureau
             try:
                 cas(essai)

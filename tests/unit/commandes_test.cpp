@@ -184,7 +184,7 @@ TEST_F(Commandes, WithoutALinkTheDialogExplainsHowToCopyOne) {
   const std::string francais =
       "Coller mon lien de connexion\n"
       "Aucun lien Orvane n\u2019est copié.\n\n"
-      "Dans l\u2019email « Votre lien de connexion », faites un clic droit sur le bouton, choisissez "
+      "Dans l\u2019e-mail « Votre lien de connexion », faites un clic droit sur le bouton, choisissez "
       "« Copier le lien », puis revenez ici et recommencez.";
   const std::string anglais =
       "Paste My Sign-in Link\n"

@@ -138,6 +138,15 @@ TEST_F(MajFlux, TextesDeLaQuestion) {
   EXPECT_EQ(en.bouton_non, "Later");
 }
 
+// The program holds the question back while the welcome page is shown.
+TEST_F(MajFlux, LaQuestionVientApresCeQuiLaRetient) {
+  auto app = application("0.4.0");
+  std::optional<std::size_t> questions_pendant;
+  chercher_une_mise_a_jour(*app, paquet / "orvane", [&] { questions_pendant = app->questions.size(); });
+  EXPECT_EQ(questions_pendant, 0u);
+  EXPECT_EQ(app->questions.size(), 1u);
+}
+
 TEST_F(MajFlux, SansReseauRienNeSAffiche) {
   config::Contexte contexte = config::construire_contexte();
   contexte.reglages_services["updater"]["endpoints"] = {"https://localhost:" +

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include "shell/gtk/apparence.hpp"
 #include "shell/gtk/barre_de_menus.hpp"
 #include "shell/gtk/commandes_page.hpp"
 #include "shell/gtk/dialogues.hpp"
@@ -73,10 +74,12 @@ void ApplicationGtk::a_l_arret(GApplication* gapp, gpointer moi) {
 void ApplicationGtk::habiller() {
   if (habille_) return;
   habille_ = true;
-  // Readable menu bar text over the dark window, the menus' style, the icon.
-  // They wait for the first window's view to have started loading: the theme
-  // and icon lookups are then done while the engine starts its web process.
-  g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
+  // The desktop's light or dark, a readable menu bar over the dark window,
+  // the menus' style, the icon. They wait for the first window's view to
+  // have started loading: the theme and icon lookups are then done while the
+  // engine starts its web process.
+  suivre_apparence_du_bureau();
+  styler_barre_de_menus();
   styler_menus();
   installer_icone(contexte_.identifiant);
 }

@@ -3,62 +3,132 @@
 #include <memory>
 
 #include "shell/gtk/glib_outils.hpp"
+#include "shell/langue.hpp"
 
 namespace orvane::shell::gtk {
 
-// GtkDialog is what GTK 4.8 offers; later releases only deprecate it.
-G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-
 namespace {
 
-GtkMessageType genre_gtk(GenreDialogue genre) {
-  switch (genre) {
-    case GenreDialogue::avertissement:
-      return GTK_MESSAGE_WARNING;
-    case GenreDialogue::erreur:
-      return GTK_MESSAGE_ERROR;
-    case GenreDialogue::information:
-      break;
+// The application's own icon, as a Mac shows in its alerts; a warning or an
+// error says so instead.
+GtkWidget* icone(GenreDialogue genre) {
+  const char* nom = gtk_window_get_default_icon_name();
+  if (genre == GenreDialogue::avertissement) nom = "dialog-warning-symbolic";
+  if (genre == GenreDialogue::erreur) nom = "dialog-error-symbolic";
+  GtkWidget* image = gtk_image_new_from_icon_name(nom != nullptr ? nom : "dialog-information-symbolic");
+  gtk_image_set_pixel_size(GTK_IMAGE(image), 48);
+  gtk_widget_set_valign(image, GTK_ALIGN_START);
+  return image;
+}
+
+// A message window: the title once, in the title bar; the icon and the text
+// with room around them; the buttons at the bottom right, the affirmative
+// one last. Transient and modal for its parent, so the window manager centres
+// it there; not resizable, so it offers neither maximise nor resize.
+GtkWidget* nouveau_dialogue(GtkWindow* parent, GenreDialogue genre, const std::string& titre,
+                            const std::string& message) {
+  GtkWidget* dialogue = gtk_window_new();
+  gtk_window_set_title(GTK_WINDOW(dialogue), titre.c_str());
+  gtk_window_set_resizable(GTK_WINDOW(dialogue), FALSE);
+  if (parent != nullptr) {
+    gtk_window_set_transient_for(GTK_WINDOW(dialogue), parent);
+    gtk_window_set_modal(GTK_WINDOW(dialogue), TRUE);
+    gtk_window_set_destroy_with_parent(GTK_WINDOW(dialogue), TRUE);
   }
-  return GTK_MESSAGE_INFO;
+
+  GtkWidget* corps = gtk_box_new(GTK_ORIENTATION_VERTICAL, 24);
+  gtk_widget_set_margin_top(corps, 24);
+  gtk_widget_set_margin_bottom(corps, 20);
+  gtk_widget_set_margin_start(corps, 24);
+  gtk_widget_set_margin_end(corps, 24);
+  GtkWidget* ligne = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 18);
+  gtk_box_append(GTK_BOX(ligne), icone(genre));
+  // Without a text of its own, the message is its title.
+  GtkWidget* texte = gtk_label_new(message.empty() ? titre.c_str() : message.c_str());
+  gtk_label_set_wrap(GTK_LABEL(texte), TRUE);
+  gtk_label_set_wrap_mode(GTK_LABEL(texte), PANGO_WRAP_WORD_CHAR);
+  // One width for the text: a wrapping label whose width may vary makes the
+  // window's height wrong (GTK 4.8).
+  gtk_label_set_width_chars(GTK_LABEL(texte), 50);
+  gtk_label_set_max_width_chars(GTK_LABEL(texte), 50);
+  gtk_label_set_xalign(GTK_LABEL(texte), 0);
+  gtk_widget_set_valign(texte, GTK_ALIGN_CENTER);
+  gtk_widget_set_hexpand(texte, TRUE);
+  gtk_box_append(GTK_BOX(ligne), texte);
+  gtk_box_append(GTK_BOX(corps), ligne);
+  GtkWidget* boutons = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
+  gtk_widget_set_halign(boutons, GTK_ALIGN_END);
+  gtk_box_set_homogeneous(GTK_BOX(boutons), TRUE);
+  gtk_box_append(GTK_BOX(corps), boutons);
+  gtk_window_set_child(GTK_WINDOW(dialogue), corps);
+
+  // Escape closes, as any dialog.
+  GtkEventController* raccourcis = gtk_shortcut_controller_new();
+  gtk_shortcut_controller_add_shortcut(
+      GTK_SHORTCUT_CONTROLLER(raccourcis),
+      gtk_shortcut_new(gtk_keyval_trigger_new(GDK_KEY_Escape, GdkModifierType(0)),
+                       gtk_named_action_new("window.close")));
+  gtk_widget_add_controller(dialogue, raccourcis);
+  return dialogue;
 }
 
-void fermer(GtkDialog* dialogue, gint, gpointer) {
-  gtk_window_destroy(GTK_WINDOW(dialogue));
+GtkWidget* ajouter_bouton(GtkWidget* dialogue, const std::string& libelle) {
+  GtkWidget* boutons = gtk_widget_get_last_child(gtk_window_get_child(GTK_WINDOW(dialogue)));
+  GtkWidget* bouton = gtk_button_new_with_label(libelle.c_str());
+  gtk_widget_set_size_request(bouton, 96, -1);
+  gtk_box_append(GTK_BOX(boutons), bouton);
+  return bouton;
 }
 
-void repondre(GtkDialog* dialogue, gint reponse, gpointer promesse) {
-  static_cast<std::promise<bool>*>(promesse)->set_value(reponse == GTK_RESPONSE_ACCEPT);
-  // Answered: the promise leaves with the dialog without being broken twice.
-  g_signal_handlers_disconnect_by_func(dialogue, reinterpret_cast<gpointer>(repondre), promesse);
-  gtk_window_destroy(GTK_WINDOW(dialogue));
-}
+// The answer of a question, given once: the buttons, then closing the window.
+struct Reponse {
+  GtkWidget* dialogue;
+  std::promise<bool> promesse;
+  bool donnee = false;
+
+  void donner(bool oui) {
+    if (!donnee) promesse.set_value(oui);
+    donnee = true;
+  }
+};
 
 }  // namespace
 
 void montrer_information(GtkWindow* parent, const std::string& titre, const std::string& message) {
-  GtkWidget* dialogue = nouveau_dialogue(parent, GTK_MESSAGE_INFO, GTK_BUTTONS_OK, titre, message);
-  g_signal_connect(dialogue, "response", G_CALLBACK(fermer), nullptr);
+  GtkWidget* dialogue = nouveau_dialogue(parent, GenreDialogue::information, titre, message);
+  GtkWidget* ok = ajouter_bouton(dialogue, std::string(t("OK", "OK")));
+  g_signal_connect_swapped(ok, "clicked", G_CALLBACK(gtk_window_close), dialogue);
+  gtk_window_set_default_widget(GTK_WINDOW(dialogue), ok);
   gtk_window_present(GTK_WINDOW(dialogue));
+  gtk_widget_grab_focus(ok);
 }
 
-void poser_question(GtkWindow* parent, Question question, std::promise<bool> reponse) {
-  GtkWidget* dialogue = nouveau_dialogue(parent, genre_gtk(question.genre), GTK_BUTTONS_NONE, question.titre,
-                                         question.message);
-  gtk_dialog_add_button(GTK_DIALOG(dialogue), question.bouton_non.c_str(), GTK_RESPONSE_REJECT);
-  GtkWidget* oui =
-      gtk_dialog_add_button(GTK_DIALOG(dialogue), question.bouton_oui.c_str(), GTK_RESPONSE_ACCEPT);
+void poser_question(GtkWindow* parent, Question question, std::promise<bool> promesse) {
+  GtkWidget* dialogue = nouveau_dialogue(parent, question.genre, question.titre, question.message);
+  GtkWidget* non = ajouter_bouton(dialogue, question.bouton_non);
+  GtkWidget* oui = ajouter_bouton(dialogue, question.bouton_oui);
   // Enter answers yes: the button says so by its look.
   gtk_widget_add_css_class(oui, "suggested-action");
-  gtk_dialog_set_default_response(GTK_DIALOG(dialogue), GTK_RESPONSE_ACCEPT);
-  auto* promesse = new std::promise<bool>(std::move(reponse));
-  // The promise lives as long as the dialog: destroyed unanswered, it breaks.
-  g_object_set_data_full(G_OBJECT(dialogue), "orvane-reponse", promesse,
-                         [](gpointer p) { delete static_cast<std::promise<bool>*>(p); });
-  g_signal_connect(dialogue, "response", G_CALLBACK(repondre), promesse);
-  gtk_window_present(GTK_WINDOW(dialogue));
-}
+  gtk_window_set_default_widget(GTK_WINDOW(dialogue), oui);
 
-G_GNUC_END_IGNORE_DEPRECATIONS
+  // The promise lives as long as the dialog: destroyed unanswered, it breaks.
+  auto* reponse = new Reponse{dialogue, std::move(promesse)};
+  g_object_set_data_full(G_OBJECT(dialogue), "orvane-reponse", reponse,
+                         [](gpointer r) { delete static_cast<Reponse*>(r); });
+  g_signal_connect(oui, "clicked", G_CALLBACK(+[](GtkButton*, Reponse* r) {
+                     r->donner(true);
+                     gtk_window_destroy(GTK_WINDOW(r->dialogue));
+                   }),
+                   reponse);
+  g_signal_connect_swapped(non, "clicked", G_CALLBACK(gtk_window_close), dialogue);
+  // Any other way of closing it (Escape, the title bar, the window manager) is a no.
+  g_signal_connect(dialogue, "close-request", G_CALLBACK(+[](GtkWindow*, Reponse* r) -> gboolean {
+                     r->donner(false);
+                     return FALSE;
+                   }),
+                   reponse);
+  gtk_window_present(GTK_WINDOW(dialogue));
+  gtk_widget_grab_focus(oui);
+}
 
 }  // namespace orvane::shell::gtk

@@ -35,7 +35,9 @@ std::string css(const Couleur& c) {
 }
 
 // The restored size, no larger than the screen's work area (what panels and
-// docks leave), less room for the window manager's title bar.
+// docks leave) less a margin on each side and room for the window manager's
+// title bar: wherever the window manager puts it, within that margin, the
+// whole window shows, as a Mac keeps a window inside its screen.
 std::pair<int, int> taille_restauree(const Taille& voulue, const Taille& minimale) {
   int largeur = static_cast<int>(std::lround(voulue.largeur));
   int hauteur = static_cast<int>(std::lround(voulue.hauteur));
@@ -49,8 +51,11 @@ std::pair<int, int> taille_restauree(const Taille& voulue, const Taille& minimal
   if (GDK_IS_X11_MONITOR(moniteur.get())) gdk_x11_monitor_get_workarea(moniteur.get(), &zone);
 #endif
   constexpr int barre_de_titre = 40;
-  largeur = std::max(std::min(largeur, zone.width), static_cast<int>(std::lround(minimale.largeur)));
-  hauteur = std::max(std::min(hauteur, zone.height - barre_de_titre), static_cast<int>(std::lround(minimale.hauteur)));
+  const int marge_x = zone.width / 20;
+  const int marge_y = zone.height / 20;
+  largeur = std::max(std::min(largeur, zone.width - 2 * marge_x), static_cast<int>(std::lround(minimale.largeur)));
+  hauteur = std::max(std::min(hauteur, zone.height - 2 * marge_y - barre_de_titre),
+                     static_cast<int>(std::lround(minimale.hauteur)));
   return {largeur, hauteur};
 }
 

@@ -34,20 +34,6 @@ void regler_fond_fenetre(GtkWidget* fenetre, const std::string& couleur_css) {
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 
-GtkWidget* nouveau_dialogue(GtkWindow* parent, GtkMessageType genre, GtkButtonsType boutons,
-                            const std::string& titre, const std::string& message) {
-  GtkWidget* dialogue = gtk_message_dialog_new(
-      parent, static_cast<GtkDialogFlags>(GTK_DIALOG_DESTROY_WITH_PARENT | (parent ? GTK_DIALOG_MODAL : 0)),
-      genre, boutons, "%s", titre.c_str());
-  // A message has the size of its text: the window manager then offers
-  // neither maximise nor resize.
-  gtk_window_set_resizable(GTK_WINDOW(dialogue), FALSE);
-  if (!message.empty())
-    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialogue), "%s", message.c_str());
-  gtk_window_set_title(GTK_WINDOW(dialogue), titre.c_str());
-  return dialogue;
-}
-
 G_GNUC_END_IGNORE_DEPRECATIONS
 
 }  // namespace orvane::shell::gtk

@@ -31,11 +31,4 @@ bool est_fil_principal();
 // The window's own background colour (the CSS node of this window only).
 void regler_fond_fenetre(GtkWidget* fenetre, const std::string& couleur_css);
 
-// A message dialog over its parent window (transient and modal for it, so the
-// window manager centres it there and gives it a dialog's frame), or a free
-// one when there is no parent. GtkMessageDialog is the one GTK 4.8 has; later
-// releases only deprecate it.
-GtkWidget* nouveau_dialogue(GtkWindow* parent, GtkMessageType genre, GtkButtonsType boutons,
-                            const std::string& titre, const std::string& message);
-
 }  // namespace orvane::shell::gtk
