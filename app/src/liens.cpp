@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "orvane/configuration.hpp"
+#include "src/etat.hpp"
 #include "src/site.hpp"
 #include "url/form.hpp"
 
@@ -56,6 +57,8 @@ std::optional<url::Url> page_du_lien(const url::Url& lien) {
 void ouvrir_liens(shell::Application& app, const std::vector<url::Url>& liens) {
   for (const url::Url& lien : liens) {
     if (auto page = page_du_lien(lien)) {
+      // The member followed it in another program: an act of theirs.
+      app.etat<Etat>().frein_sorties.verrouiller()->noter_acte_hors_fenetre();
       aller(app, &*page);
       return;
     }

@@ -3,8 +3,9 @@
 dock on the private session bus (support/factices/lanceur.py) that records the
 launcher entry signals. The site's page tries bad values, lets a frame of
 another origin (the same test server under 127.0.0.1) try, sets 3, a plain
-mark, clears, goes to a page of another origin that tries too, and, back on
-the site, sets 5.7; the program then closes.
+mark, clears, starts a sign-in whose page (of another origin, 127.0.0.3, shown
+in the window during a sign-in) tries too, and, back on the site, sets 5.7;
+the program then closes.
 
 Usage: badge.py --programme PATH --port N --artefacts DIR CASE
 """
@@ -59,7 +60,7 @@ async function premier() {
   await navigator.clearAppBadge();
   await dire("etape", "effacer");
   await pause(300);
-  location.href = "https://127.0.0.1:%(port)d/ailleurs";
+  location.href = "https://127.0.0.2:%(port)d/auth/v1/authorize?provider=x";
 }
 async function second() {
   await navigator.setAppBadge(5.7);
@@ -81,12 +82,13 @@ addEventListener("message", (e) => {
   e.source.postMessage(essais.join(","), "*");
 });
 </script></body></html>"""
-# A top-level page of another origin: the window sends it outside and goes
-# back at once, so it reports with a beacon, which outlives the page.
+# A top-level page of another origin, the sign-in's: it tries, reports with a
+# beacon, which outlives the page, and goes back to the site.
 AILLEURS = """<!doctype html><html><head><meta charset="utf-8"><script>%(dire)s
 forger("9");
 const essais = [typeof navigator.setAppBadge, poster(9)].join(",");
 navigator.sendBeacon("/signal?" + new URLSearchParams({quoi: "ailleurs", p: location.pathname, v: essais}));
+setTimeout(() => { location.href = "https://localhost:%(port)d/badge"; }, 300);
 </script></head><body></body></html>"""
 
 
@@ -98,9 +100,10 @@ class Essai(bureau.Essai):
         for chemin, page in (("/badge", PAGE), ("/cadre-badge", CADRE), ("/ailleurs", AILLEURS)):
             texte = (page % valeurs).encode()
             self.site.route(chemin, lambda r, t=texte: r.repondre(200, t, "text/html; charset=utf-8"))
-        # The outside page's hand-off succeeds and shows nothing.
-        with open(os.path.join(self.bin, "xdg-open"), "w") as f:
-            f.write("#!/bin/sh\nexit 0\n")
+        # The test build's authentication host sends the sign-in on to its
+        # other sign-in host.
+        self.site.route("/auth/v1/authorize", lambda r: r.repondre(302, b"", "text/html", {
+            "Location": f"https://127.0.0.3:{args.port}/ailleurs"}))
         self.signaux = []
 
     def ecouter_le_lanceur(self):

@@ -169,15 +169,21 @@ class Essai(bureau.Essai):
         bt.jamais(lambda: self.bureau.fenetres(f"^{QUESTION[code]}$"), time.time() + secondes,
                   "une question sur les notifications s'est affichée")
 
-    def a_propos(self, code, principale, nom, bouton=None):
-        """About's texts; with a button's name, that button pressed first."""
+    def a_propos(self, code, principale, nom, bouton=None, attendu=None):
+        """About's texts; with a button's name, that button pressed first, and
+        with a text expected, once About shows it (or after 20 s)."""
         subprocess.run(["gdbus", "call", "--session", "--dest", "com.orvane.mac", "--object-path",
                         "/com/orvane/mac", "--method", "org.gtk.Actions.Activate", "a-propos", "[]", "{}"],
                        env=self.bureau.env, check=True, stdout=subprocess.DEVNULL)
         self.dialogue(A_PROPOS[code], principale, nom)
         if bouton is not None:
             self.bureau.presser(A_PROPOS[code], bouton)
-        textes = bt.attendre(lambda: self.bureau.textes(A_PROPOS[code]), 20, "textes du panneau À propos")
+        fin = time.time() + 20
+        while True:
+            textes = bt.attendre(lambda: self.bureau.textes(A_PROPOS[code]), 20, "textes du panneau À propos")
+            if attendu is None or attendu in textes or time.time() > fin:
+                break
+            time.sleep(0.2)
         self.fermer_dialogue(A_PROPOS[code], "Escape")
         return textes
 
@@ -293,8 +299,9 @@ def cas_changer_d_avis(e):
     for bouton, decision, ligne in (("Autoriser", "granted", "autorisées"),
                                     ("Retirer l’autorisation", "denied", "refusées")):
         debut = time.time()
-        textes = e.a_propos("fr", principale, f"a-propos-{decision}", bouton)
-        if f"Notifications du site\u00a0: {ligne}" not in textes:
+        attendu = f"Notifications du site\u00a0: {ligne}"
+        textes = e.a_propos("fr", principale, f"a-propos-{decision}", bouton, attendu)
+        if attendu not in textes:
             raise bt.Echec(f"À propos ne dit pas « {ligne} » après « {bouton} »: {textes}")
         # The member's own reload, as they would after changing their mind.
         subprocess.run(["xdotool", "mousemove", *map(str, HAUT)], env=e.bureau.env)

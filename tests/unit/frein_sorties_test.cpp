@@ -55,5 +55,16 @@ TEST(FreinSorties, ChaqueGesteRouvreLAdresse) {
            {{0, "https://auth/authorize", 5, true}, {30000, "https://auth/authorize", 5, false}});
 }
 
+// A deep link the member followed in another program lets the next hand-off
+// go, once.
+TEST(FreinSorties, UnLienSuiviAilleursEstUnActe) {
+  FreinSorties frein([] { return systeme::Instant{}; });
+  EXPECT_TRUE(frein.laisser_passer("https://a/", 0));
+  EXPECT_FALSE(frein.laisser_passer("mailto:b@x", 0));
+  frein.noter_acte_hors_fenetre();
+  EXPECT_TRUE(frein.laisser_passer("mailto:b@x", 0));
+  EXPECT_FALSE(frein.laisser_passer("https://c/", 0));
+}
+
 }  // namespace
 }  // namespace orvane

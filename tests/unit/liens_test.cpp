@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "src/etat.hpp"
 #include "src/site.hpp"
 #include "support/shell_double.hpp"
 
@@ -105,6 +107,7 @@ TEST(PageDuLien, HoteEtCheminDeviennentLeCheminDuSite) {
 
 TEST(OuvrirLiens, SeulLePremierLienDuSchemaEstOuvert) {
   test::ApplicationDouble app;
+  app.gerer(std::make_shared<Etat>());
   (void)app.creer_fenetre(fenetre_principale());
   const std::string depart = adresse_de_depart().href();
   const auto naviguer = [&](std::vector<url::Url> liens) {

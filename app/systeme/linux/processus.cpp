@@ -145,6 +145,35 @@ int executer(const Lancement& lancement) {
   return attendre(pid);
 }
 
+namespace {
+
+// Starts the program with an empty environment in a group of its own, one of
+// its streams (output, or errors) into a pipe and the others on the null
+// device; gives the pipe's reading end.
+std::error_code lancer_dans_un_tube(const std::filesystem::path& programme, const std::vector<std::string>& arguments,
+                                    const std::optional<Identite>& identite, bool erreurs, int& pid, int& lecture) {
+  int tube[2];
+  if (pipe2(tube, O_CLOEXEC) != 0) return derniere_erreur();
+  Lancement lancement;
+  lancement.programme = programme;
+  lancement.arguments = arguments;
+  lancement.entree = lancement.sortie = lancement.erreurs = flux_nul;
+  (erreurs ? lancement.erreurs : lancement.sortie) = tube[1];
+  lancement.environnement_vide = true;
+  lancement.a_part = true;
+  lancement.identite = identite;
+  const std::error_code lance = lancer(lancement, pid);
+  close(tube[1]);
+  if (lance) {
+    close(tube[0]);
+    return lance;
+  }
+  lecture = tube[0];
+  return {};
+}
+
+}  // namespace
+
 std::error_code executer_borne(const std::filesystem::path& programme,
                                const std::vector<std::string>& arguments,
                                const std::optional<Identite>& identite, std::chrono::milliseconds delai,
@@ -152,35 +181,23 @@ std::error_code executer_borne(const std::filesystem::path& programme,
   sortie.clear();
   code = -1;
   const Horloge::time_point limite = Horloge::now() + delai;
-  int tube[2];
-  if (pipe2(tube, O_CLOEXEC) != 0) return derniere_erreur();
-  Lancement lancement;
-  lancement.programme = programme;
-  lancement.arguments = arguments;
-  lancement.entree = lancement.erreurs = flux_nul;
-  lancement.sortie = tube[1];
-  lancement.environnement_vide = true;
-  lancement.a_part = true;
-  lancement.identite = identite;
   int pid = -1;
-  const std::error_code lance = lancer(lancement, pid);
-  close(tube[1]);
-  if (lance) {
-    close(tube[0]);
+  int lecture = -1;
+  if (const std::error_code lance = lancer_dans_un_tube(programme, arguments, identite, false, pid, lecture)) {
     return lance;
   }
 
   std::error_code erreur;
   char tampon[4096];
   for (;;) {
-    pollfd attente{tube[0], POLLIN, 0};
+    pollfd attente{lecture, POLLIN, 0};
     const int pret = poll(&attente, 1, restant(limite));
     if (pret < 0 && errno == EINTR) continue;
     if (pret <= 0) {
       erreur = pret == 0 ? std::make_error_code(std::errc::timed_out) : derniere_erreur();
       break;
     }
-    const ssize_t lus = read(tube[0], tampon, sizeof tampon);
+    const ssize_t lus = read(lecture, tampon, sizeof tampon);
     if (lus < 0 && errno == EINTR) continue;
     if (lus <= 0) break;
     if (sortie.size() + static_cast<std::size_t>(lus) > taille_max) {
@@ -189,7 +206,7 @@ std::error_code executer_borne(const std::filesystem::path& programme,
     }
     sortie.append(tampon, static_cast<std::size_t>(lus));
   }
-  close(tube[0]);
+  close(lecture);
   if (erreur) tuer(pid);
 
   // Its output is closed: wait for its end, still within the time given.
@@ -216,20 +233,9 @@ std::error_code executer_jusqu_au_bout(const std::filesystem::path& programme,
                                        std::string& fin, int& code) {
   fin.clear();
   code = -1;
-  int tube[2];
-  if (pipe2(tube, O_CLOEXEC) != 0) return derniere_erreur();
-  Lancement lancement;
-  lancement.programme = programme;
-  lancement.arguments = arguments;
-  lancement.entree = lancement.sortie = flux_nul;
-  lancement.erreurs = tube[1];
-  lancement.environnement_vide = true;
-  lancement.a_part = true;
   int pid = -1;
-  const std::error_code lance = lancer(lancement, pid);
-  close(tube[1]);
-  if (lance) {
-    close(tube[0]);
+  int lecture = -1;
+  if (const std::error_code lance = lancer_dans_un_tube(programme, arguments, std::nullopt, true, pid, lecture)) {
     return lance;
   }
   // Read until the output closes or, should something it started keep the
@@ -238,11 +244,11 @@ std::error_code executer_jusqu_au_bout(const std::filesystem::path& programme,
   int etat = 0;
   bool fini = false;
   for (;;) {
-    pollfd attente{tube[0], POLLIN, 0};
+    pollfd attente{lecture, POLLIN, 0};
     const int pret = poll(&attente, 1, fini ? 0 : 200);
     if (pret < 0 && errno == EINTR) continue;
     if (pret > 0) {
-      const ssize_t lus = read(tube[0], tampon, sizeof tampon);
+      const ssize_t lus = read(lecture, tampon, sizeof tampon);
       if (lus < 0 && errno == EINTR) continue;
       if (lus <= 0) break;
       fin.append(tampon, static_cast<std::size_t>(lus));
@@ -254,11 +260,11 @@ std::error_code executer_jusqu_au_bout(const std::filesystem::path& programme,
     if (termine == pid) {
       fini = true;
     } else if (termine < 0 && errno != EINTR) {
-      close(tube[0]);
+      close(lecture);
       return derniere_erreur();
     }
   }
-  close(tube[0]);
+  close(lecture);
   if (fin.size() > taille_fin) fin.erase(0, fin.size() - taille_fin);
   if (!fini) {
     code = attendre(pid);
