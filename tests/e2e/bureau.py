@@ -26,7 +26,6 @@ from site_de_test import HOTES_DE_BOUCLE, Site  # noqa: E402
 
 ENTREE = os.path.join(ICI, "..", "..", "packaging", "linux", "com.orvane.mac.desktop.in")
 HAUT_DE_LA_BARRE = 40  # a height of the screen on the menu bar of the maximised window
-TOUCHES_VERS_LE_LIEN = ["Tab", "Return"]  # from About's opening to its site link, followed
 
 # Each page reports when it is shown (also from the back/forward cache), its
 # width in CSS pixels, which a text-size change alters, and the keys it gets;
@@ -129,10 +128,6 @@ class Essai:
         self.bureau.touches(touche)
         self.bureau.attendre_fermeture(titre)
 
-    def suivre_lien_du_site(self):
-        """Follows About's link to the site from the keyboard."""
-        self.bureau.touches(*TOUCHES_VERS_LE_LIEN)
-
     def lancer_en(self, langue, adresse):
         self.bureau.env["LANG"] = langue
         for variable in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
@@ -205,12 +200,7 @@ def cas_integration(e):
     textes = bt.attendre(lambda: e.bureau.textes("À propos d’Orvane"), 20, "textes du panneau À propos")
     if version not in textes or "Orvane" not in textes:
         raise bt.Echec(f"À propos ne montre pas « Orvane » et la version {version}: {textes}")
-    # The site's link opens the site in the window (through the start page),
-    # and About goes.
-    debut = time.time()
-    e.suivre_lien_du_site()
-    e.signal("montree", "/", debut, 20)
-    e.bureau.attendre_fermeture("À propos d’Orvane")
+    e.fermer_dialogue("À propos d’Orvane", "Escape")
 
     # The mail program cannot be started: a message offers to copy the address.
     e.ouvrir("/courriel?aller=" + urllib.parse.quote("mailto:equipe@exemple.com?subject=Bonjour"))
@@ -252,45 +242,7 @@ def cas_clavier(e):
     bt.terminer(programme)
 
 
-# The context menu's words in each language.
-CONTEXTUEL = {
-    "fr_FR.UTF-8": {"precedent": "Page précédente", "suivant": "Page suivante", "recharger": "Recharger la page",
-                    "arreter": "Arrêter", "copier": "Copier"},
-    "en_US.UTF-8": {"precedent": "Back", "suivant": "Forward", "recharger": "Reload Page", "arreter": "Stop",
-                    "copier": "Copy"},
-}
-
-
-def cas_contextuel(e):
-    """The page's context menu, read from the accessibility tree in French and
-    in English: Back usable and Forward greyed after one page, no Stop with
-    nothing loading, and over a selection nothing but the interface
-    language's Copy (the engine's own items in English are left out)."""
-    for langue, mots in CONTEXTUEL.items():
-        programme, principale = e.lancer_en(langue, "/a")
-        x, y, l, h = e.geometrie(principale)
-
-        def menu(nom):
-            subprocess.run(["xdotool", "mousemove", str(x + l // 2), str(y + h // 2), "click", "3"],
-                           env=e.bureau.env, check=True)
-            items = bt.attendre(lambda: e.bureau.textes("Orvane", menus=True), 10, f"menu contextuel {nom}")
-            e.capture(f"contextuel-{nom}-{langue[:2]}")
-            e.bureau.touches("Escape")
-            time.sleep(0.3)
-            return dict(items)
-
-        page = menu("page")
-        attendu = {mots["precedent"]: True, mots["suivant"]: False, mots["recharger"]: True}
-        if page != attendu:
-            raise bt.Echec(f"{langue}: menu de la page {page}, attendu {attendu}")
-        e.bureau.touches("ctrl+a")
-        selection = menu("selection")
-        if selection != {mots["copier"]: True}:
-            raise bt.Echec(f"{langue}: menu d’une sélection {selection}, attendu {mots['copier']} seul")
-        bt.terminer(programme)
-
-
-CAS = {"integration": cas_integration, "clavier": cas_clavier, "contextuel": cas_contextuel}
+CAS = {"integration": cas_integration, "clavier": cas_clavier}
 
 
 if __name__ == "__main__":

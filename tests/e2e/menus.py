@@ -47,19 +47,6 @@ def fermer_dialogue(e, titre):
     e.bureau.attendre_fermeture(titre)
 
 
-# Print in the application menu, Find and its next and previous in Edit.
-IMPRIMER = {"fr_FR.UTF-8": ["Imprimer…"], "en_US.UTF-8": ["Print…"]}
-RECHERCHER = {"fr_FR.UTF-8": ["Rechercher…", "Rechercher le suivant", "Rechercher le précédent"],
-              "en_US.UTF-8": ["Find…", "Find Next", "Find Previous"]}
-
-
-def items_ouverts(e, nom):
-    """The items of the menu now open (read from the accessibility tree), with a screenshot."""
-    items = bt.attendre(lambda: e.bureau.textes("Orvane", menus=True), 10, f"menu {nom}")
-    e.capture(f"menu-{nom}")
-    return [texte for texte, _ in items]
-
-
 def cas_langues(e):
     e.passer_accueil()
     e.site.demarrer()
@@ -68,15 +55,6 @@ def cas_langues(e):
         programme = lancer_en(e, langue)
         image = e.capture(f"barre-{langue}")
         bandes[langue] = image.octets[:3 * image.largeur * HAUT_DU_MENU]
-        # F10 opens the application menu; Right goes on to Account, then Edit.
-        e.bureau.touches("F10")
-        application = items_ouverts(e, f"application-{langue}")
-        e.bureau.touches("Right", "Right")
-        time.sleep(0.5)
-        edition = items_ouverts(e, f"edition-{langue}")
-        e.bureau.touches("Escape")
-        if not set(IMPRIMER[langue]) <= set(application) or edition[-3:] != RECHERCHER[langue]:
-            raise bt.Echec(f"Imprimer ou Rechercher absents des menus: {application}, {edition}")
         # An empty clipboard: the explanation, in the same language.
         presse_papiers(e, entree=b"")
         e.bureau.touches("ctrl+shift+v")

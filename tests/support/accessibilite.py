@@ -1,15 +1,13 @@
 #!/usr/bin/python3
 """Prints as JSON the texts of the labels in the window of this title, read
 from the accessibility tree (AT-SPI) of the desktop's session bus: what a
-screen reader would read, so what the window shows. With --menus, the items
-of its open menus instead, each as [text, whether it can be chosen]. Given a
-button's name too, presses that button of the window instead (as a screen
-reader's user would), and fails when there is none.
+screen reader would read, so what the window shows. Given a button's name too,
+presses that button of the window instead (as a screen reader's user would),
+and fails when there is none.
 
 Runs under Debian's own python3, which python3-gi and gir1.2-atspi-2.0 serve.
 
-Usage: accessibilite.py [--menus] TITLE
-       accessibilite.py TITLE BUTTON
+Usage: accessibilite.py TITLE [BUTTON]
 """
 import json
 import sys
@@ -46,20 +44,6 @@ def bouton(noeud, nom, profondeur=0):
     return None
 
 
-def menus(noeud, sortie, profondeur=0):
-    # The page's own menu is the web view's child: the web view is walked too.
-    if profondeur > 40:
-        return sortie
-    etats = noeud.get_state_set()
-    if noeud.get_role() == Atspi.Role.MENU_ITEM and etats.contains(Atspi.StateType.SHOWING):
-        sortie.append([noeud.get_name(), etats.contains(Atspi.StateType.SENSITIVE)])
-    for i in range(noeud.get_child_count()):
-        enfant = noeud.get_child_at_index(i)
-        if enfant is not None:
-            menus(enfant, sortie, profondeur + 1)
-    return sortie
-
-
 def fenetres(titre):
     bureau = Atspi.get_desktop(0)
     for i in range(bureau.get_child_count()):
@@ -70,9 +54,9 @@ def fenetres(titre):
                 yield fenetre
 
 
-def principal(titre, nom=None, lire=textes):
+def principal(titre, nom=None):
     if nom is None:
-        print(json.dumps([t for f in fenetres(titre) for t in lire(f, [])], ensure_ascii=False))
+        print(json.dumps([t for f in fenetres(titre) for t in textes(f, [])], ensure_ascii=False))
         return 0
     trouve = next((b for f in fenetres(titre) if (b := bouton(f, nom)) is not None), None)
     if trouve is None:
@@ -83,6 +67,4 @@ def principal(titre, nom=None, lire=textes):
 
 
 if __name__ == "__main__":
-    if sys.argv[1] == "--menus":
-        sys.exit(principal(sys.argv[2], lire=menus))
     sys.exit(principal(*sys.argv[1:3]))

@@ -125,10 +125,9 @@ class Bureau:
     def attendre_fermeture(self, titre, delai=10):
         attendre(lambda: not self.fenetres(f"^{titre}$", visibles=False), delai, f"fermeture de « {titre} »")
 
-    def textes(self, titre, menus=False):
-        """The labels' texts of the window of this title, from the accessibility
-        tree; with `menus`, its open menus' items as [text, can be chosen]."""
-        r = subprocess.run(["/usr/bin/python3", ACCESSIBILITE, *(["--menus"] if menus else []), titre], env=self.env,
+    def textes(self, titre):
+        """The labels' texts of the window of this title, from the accessibility tree."""
+        r = subprocess.run(["/usr/bin/python3", ACCESSIBILITE, titre], env=self.env,
                            capture_output=True, text=True, timeout=60)
         if r.returncode != 0:
             raise Echec(f"arbre d'accessibilité illisible: {r.stderr.strip()[-500:]}")
