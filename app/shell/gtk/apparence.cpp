@@ -68,13 +68,6 @@ void suivre_apparence_du_bureau() {
   g_bus_get(G_BUS_TYPE_SESSION, nullptr, connecte, nullptr);
 }
 
-void styler_barre_de_menus() {
-  GdkDisplay* ecran = gdk_display_get_default();
-  if (ecran == nullptr) return;
-  Objet<GtkCssProvider> fournisseur(gtk_css_provider_new());
-  gtk_css_provider_load_from_data(fournisseur.get(), style_barre, -1);
-  gtk_style_context_add_provider_for_display(ecran, GTK_STYLE_PROVIDER(fournisseur.get()),
-                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-}
+void styler_barre_de_menus() { ajouter_style(style_barre); }
 
 }  // namespace orvane::shell::gtk

@@ -317,13 +317,6 @@ void installer_actions(ApplicationGtk& application) {
   g_simple_action_set_enabled(G_SIMPLE_ACTION(inactif), FALSE);
 }
 
-void styler_menus() {
-  GdkDisplay* ecran = gdk_display_get_default();
-  if (ecran == nullptr) return;
-  Objet<GtkCssProvider> fournisseur(gtk_css_provider_new());
-  gtk_css_provider_load_from_data(fournisseur.get(), style_menus, -1);
-  gtk_style_context_add_provider_for_display(ecran, GTK_STYLE_PROVIDER(fournisseur.get()),
-                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-}
+void styler_menus() { ajouter_style(style_menus); }
 
 }  // namespace orvane::shell::gtk

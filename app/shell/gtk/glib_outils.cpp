@@ -36,4 +36,13 @@ void regler_fond_fenetre(GtkWidget* fenetre, const std::string& couleur_css) {
 
 G_GNUC_END_IGNORE_DEPRECATIONS
 
+void ajouter_style(const char* css) {
+  GdkDisplay* ecran = gdk_display_get_default();
+  if (ecran == nullptr) return;
+  Objet<GtkCssProvider> fournisseur(gtk_css_provider_new());
+  gtk_css_provider_load_from_data(fournisseur.get(), css, -1);
+  gtk_style_context_add_provider_for_display(ecran, GTK_STYLE_PROVIDER(fournisseur.get()),
+                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
 }  // namespace orvane::shell::gtk

@@ -31,4 +31,7 @@ bool est_fil_principal();
 // The window's own background colour (the CSS node of this window only).
 void regler_fond_fenetre(GtkWidget* fenetre, const std::string& couleur_css);
 
+// A style sheet for every widget of the display, over the theme's.
+void ajouter_style(const char* css);
+
 }  // namespace orvane::shell::gtk
