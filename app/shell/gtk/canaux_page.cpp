@@ -10,29 +10,20 @@ namespace orvane::shell::gtk {
 
 namespace {
 
-constexpr const char* cle_page = "orvane-page-engagee";
-
 struct Abonnement {
   FenetreGtk* fenetre;
   std::size_t canal;  // its index in the description
 };
 
-void engagee(WebKitWebView* vue, WebKitLoadEvent evenement, gpointer) {
-  if (evenement != WEBKIT_LOAD_COMMITTED) return;
-  const gchar* adresse = webkit_web_view_get_uri(vue);
-  g_object_set_data_full(G_OBJECT(vue), cle_page, g_strdup(adresse != nullptr ? adresse : ""), g_free);
-}
-
 void recu(WebKitUserContentManager*, JSCValue* valeur, gpointer donnees) {
   const auto* abonnement = static_cast<const Abonnement*>(donnees);
   FenetreGtk& fenetre = *abonnement->fenetre;
   if (fenetre.vue() == nullptr) return;
-  const auto* texte = static_cast<const gchar*>(g_object_get_data(G_OBJECT(fenetre.vue()), cle_page));
-  auto page = texte != nullptr ? url::Url::parse(texte) : std::nullopt;
+  const std::optional<url::Url>& page = fenetre.page_engagee();
   Texte json(jsc_value_to_json(valeur, 0));
   if (!page || !json) return;
   const CanalPage& canal = fenetre.description().canaux[abonnement->canal];
-  if (canal.recevoir) canal.recevoir(fenetre, MessagePage{.json = json.get(), .page = std::move(*page)});
+  if (canal.recevoir) canal.recevoir(fenetre, MessagePage{.json = json.get(), .page = *page});
 }
 
 }  // namespace
@@ -49,7 +40,6 @@ Resultat<> verifier_canaux(const std::vector<CanalPage>& canaux, const std::vect
 
 void ouvrir_canaux(FenetreGtk& fenetre) {
   WebKitWebView* vue = fenetre.vue();
-  g_signal_connect(vue, "load-changed", G_CALLBACK(engagee), &fenetre);
   WebKitUserContentManager* contenu = webkit_web_view_get_user_content_manager(vue);
   const auto& canaux = fenetre.description().canaux;
   for (std::size_t i = 0; i < canaux.size(); ++i) {

@@ -79,11 +79,11 @@ GtkWidget* nouvelle_fenetre(WebKitWebView*, WebKitNavigationAction* action, gpoi
 void chargement(WebKitWebView* vue, WebKitLoadEvent evenement, gpointer donnees) {
   if (evenement != WEBKIT_LOAD_COMMITTED && evenement != WEBKIT_LOAD_FINISHED) return;
   auto* fenetre = static_cast<FenetreGtk*>(donnees);
-  const auto& gestionnaire = fenetre->description().chargement_page;
   const gchar* texte = webkit_web_view_get_uri(vue);
-  if (!gestionnaire || texte == nullptr) return;
-  auto adresse = url::Url::parse(texte);
-  if (!adresse) return;
+  auto adresse = texte != nullptr ? url::Url::parse(texte) : std::nullopt;
+  if (evenement == WEBKIT_LOAD_COMMITTED) fenetre->noter_page_engagee(adresse);
+  const auto& gestionnaire = fenetre->description().chargement_page;
+  if (!gestionnaire || !adresse) return;
   gestionnaire(*fenetre, *adresse,
                evenement == WEBKIT_LOAD_COMMITTED ? PhaseChargement::commence : PhaseChargement::termine);
 }

@@ -5,6 +5,7 @@
 #include <webkit/webkit.h>
 
 #include <memory>
+#include <optional>
 
 #include "shell/shell.hpp"
 
@@ -40,6 +41,11 @@ class FenetreGtk final : public Fenetre {
   ApplicationGtk& application() const { return application_; }
   // The find bar above the page.
   GtkWidget* barre_de_recherche() const { return recherche_; }
+  // The main frame's last committed page: its scripts are the ones that run.
+  // The view's own address names a page as soon as it starts loading, while
+  // the page before it runs on until the new one commits.
+  const std::optional<url::Url>& page_engagee() const { return page_engagee_; }
+  void noter_page_engagee(std::optional<url::Url> page) { page_engagee_ = std::move(page); }
   // Shows this menu bar model above the web view, replacing the former one.
   void montrer_menu(GMenuModel* modele);
   // The widgets are gone; every operation fails from now on.
@@ -57,6 +63,7 @@ class FenetreGtk final : public Fenetre {
   GtkWidget* recherche_ = nullptr;
   GtkWidget* support_avis_ = nullptr;  // the web view and the notices over it
   WebKitWebView* vue_ = nullptr;
+  std::optional<url::Url> page_engagee_;
 };
 
 }  // namespace orvane::shell::gtk

@@ -14,26 +14,13 @@ namespace orvane::shell::gtk {
 
 namespace {
 
-constexpr const char* cle_page = "orvane-page-engagee";
 constexpr const char* cle_script = "orvane-script-refus";
 
-// The address of the last page to commit: its scripts are the ones that run.
-// The view's own address names a page as soon as it starts loading, while the
-// page before it runs on until the new one commits.
-void engagee(WebKitWebView* vue, WebKitLoadEvent evenement, gpointer) {
-  if (evenement != WEBKIT_LOAD_COMMITTED) return;
-  g_object_set_data_full(G_OBJECT(vue), cle_page, g_strdup(webkit_web_view_get_uri(vue)), g_free);
-}
-
 // The request objects say nothing of the frame that asks: the main frame's
-// committed page stands for it. The engine refuses the notification
-// permission to frames of another origin by itself, so a notification request
-// that gets here comes from a document of that page's origin.
-std::optional<url::Url> adresse_de_la_page(WebKitWebView* vue) {
-  const auto* texte = static_cast<const gchar*>(g_object_get_data(G_OBJECT(vue), cle_page));
-  if (texte == nullptr) return std::nullopt;
-  return url::Url::parse(texte);
-}
+// committed page stands for it (FenetreGtk::page_engagee). The engine refuses
+// the notification permission to frames of another origin by itself, so a
+// notification request that gets here comes from a document of that page's
+// origin.
 
 // Origins go into the script as string literals: only the characters a
 // serialised origin has.
@@ -43,10 +30,10 @@ bool origine_sure(const std::string& origine) {
   });
 }
 
-gboolean demande(WebKitWebView* vue, WebKitPermissionRequest* requete, gpointer donnees) {
+gboolean demande(WebKitWebView*, WebKitPermissionRequest* requete, gpointer donnees) {
   auto* fenetre = static_cast<FenetreGtk*>(donnees);
   const auto& gestionnaire = fenetre->description().permissions.demande;
-  auto adresse = adresse_de_la_page(vue);
+  const auto& adresse = fenetre->page_engagee();
   if (!gestionnaire || !adresse) {
     webkit_permission_request_deny(requete);
     return TRUE;
@@ -93,10 +80,10 @@ gboolean etat(WebKitWebView*, WebKitPermissionStateQuery* requete, gpointer donn
 }
 
 // Handled here in every case: the engine's own display never runs.
-gboolean notification(WebKitWebView* vue, WebKitNotification* notification, gpointer donnees) {
+gboolean notification(WebKitWebView*, WebKitNotification* notification, gpointer donnees) {
   auto* fenetre = static_cast<FenetreGtk*>(donnees);
   const auto& gestionnaire = fenetre->description().permissions.notification;
-  auto adresse = adresse_de_la_page(vue);
+  const auto& adresse = fenetre->page_engagee();
   if (!gestionnaire || !adresse) return TRUE;
   const gchar* titre = webkit_notification_get_title(notification);
   const gchar* corps = webkit_notification_get_body(notification);
@@ -108,7 +95,6 @@ gboolean notification(WebKitWebView* vue, WebKitNotification* notification, gpoi
 }  // namespace
 
 void attacher_permissions(FenetreGtk& fenetre) {
-  g_signal_connect(fenetre.vue(), "load-changed", G_CALLBACK(engagee), nullptr);
   g_signal_connect(fenetre.vue(), "permission-request", G_CALLBACK(demande), &fenetre);
   g_signal_connect(fenetre.vue(), "query-permission-state", G_CALLBACK(etat), &fenetre);
   g_signal_connect(fenetre.vue(), "show-notification", G_CALLBACK(notification), &fenetre);
