@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "update/installation.hpp"
+#include "maj/installation.hpp"
 
 namespace {
 

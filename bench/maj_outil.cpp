@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "systeme/executable.hpp"
-#include "update/actualiseur.hpp"
-#include "update/signature.hpp"
-#include "update/telechargement.hpp"
+#include "maj/actualiseur.hpp"
+#include "maj/signature.hpp"
+#include "maj/telechargement.hpp"
 
 using namespace orvane;
 using namespace orvane::maj;
@@ -90,12 +90,15 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (mode == "chercher" && (argc == 4 || argc == 5)) {
-    nlohmann::json reglages = {{"endpoints", {argv[2]}}, {"pubkey", lire(argv[3])}};
-    auto lus = lire_reglages(reglages);
-    if (!lus) return echec(lus.erreur().message);
-    auto a = construire_actualiseur(lus.valeur(), *Version::analyser("0.3.3"), systeme::executable_courant());
+    auto endpoint = url::Url::parse(argv[2]);
+    if (!endpoint) return echec("endpoint qui n'est pas une adresse");
+    ReglagesMiseAJour reglages;
+    reglages.endpoints = {std::move(*endpoint)};
+    reglages.cle_publique = lire(argv[3]);
+    if (auto valides = verifier_reglages(reglages); !valides) return echec(valides.erreur().message);
+    auto a = construire_actualiseur(reglages, *Version::analyser("0.3.3"), systeme::executable_courant());
     if (!a) return echec(a.erreur().message);
-    if (argc == 5) a.valeur().taille_archive_max = std::stoull(argv[4]);
+    if (argc == 5) a.valeur().reglages.taille_archive_max = std::stoull(argv[4]);
     auto trouvee = chercher(a.valeur());
     if (!trouvee) return echec("pic_kio " + std::to_string(pic_kio()) + " " + trouvee.erreur().message);
     if (!trouvee.valeur()) return echec("pas de mise à jour");

@@ -1,6 +1,13 @@
 # Build-time configuration of Orvane. Everything the program knows about the
 # site it wraps is fixed here; nothing is read at run time.
 
+# The program's identity, for the code, the desktop files and the packages.
+set(ORVANE_PRODUCT_NAME "Orvane")
+set(ORVANE_IDENTIFIER "com.orvane.mac")
+set(ORVANE_DESCRIPTION "Orvane pour ordinateur")
+set(ORVANE_PACKAGE_NAME "orvane-mac")
+set(ORVANE_DEEP_LINK_SCHEME "orvane")
+
 set(ORVANE_VERSION "${PROJECT_VERSION}" CACHE STRING
   "Version the program reports and compares updates against (a publisher sets the next one)")
 set(ORVANE_SITE_ORIGIN "https://orvane.fr" CACHE STRING

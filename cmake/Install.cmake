@@ -6,9 +6,6 @@
 include(GNUInstallDirs)
 
 set(ORVANE_BUNDLE_DIR "${CMAKE_INSTALL_LIBDIR}/orvane")
-set(ORVANE_IDENTIFIER "com.orvane.mac")
-set(ORVANE_DESCRIPTION "Orvane pour ordinateur")
-set(ORVANE_DEEP_LINK_SCHEME "orvane")
 
 install(TARGETS orvane orvane-installer-racine RUNTIME DESTINATION ${ORVANE_BUNDLE_DIR})
 

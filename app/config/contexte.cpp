@@ -2,39 +2,44 @@
 
 #include <stdexcept>
 
-#include "orvane/configuration.hpp"
+#include "commun/fatal.hpp"
+#include "constantes/constantes.hpp"
 
 namespace orvane::config {
 
-std::string politique_locale(std::string_view origine_du_site) {
-  std::string politique = "default-src 'self'; connect-src 'self' ";
-  politique += origine_du_site;
-  politique += "; img-src 'self'; style-src 'self'; script-src 'self'";
-  return politique;
+const url::Url& origine_du_site() {
+  static const url::Url origine = [] {
+    auto adresse = url::Url::parse(constantes::origine_du_site);
+    if (!adresse) fatal("adresse du site: invalid URL");
+    return std::move(*adresse);
+  }();
+  return origine;
 }
 
-std::string adresse_des_mises_a_jour(std::string_view origine_du_site) {
-  return std::string(origine_du_site) + "/telechargements/mises-a-jour.json";
+maj::ReglagesMiseAJour reglages_mise_a_jour() {
+  // The manifest is a fixed file of the site.
+  url::Url manifeste = origine_du_site();
+  manifeste.set_pathname("/telechargements/mises-a-jour.json");
+  maj::ReglagesMiseAJour reglages;
+  reglages.endpoints = {std::move(manifeste)};
+  reglages.cle_publique = std::string(constantes::cle_publique_mise_a_jour);
+  return reglages;
 }
 
 Contexte construire_contexte() {
-  namespace c = configuration;
+  namespace c = constantes;
   auto version = Version::analyser(c::version);
   if (!version) throw std::runtime_error("version du programme invalide: " + std::string(c::version));
-  Contexte contexte{
+  return Contexte{
       .nom_produit = std::string(c::nom_produit),
       .version = std::string(c::version),
       .version_semver = *version,
       .identifiant = std::string(c::identifiant),
       .description = std::string(c::description),
       .nom_empaquetage = std::string(c::nom_empaquetage),
-      .politique_locale = politique_locale(c::origine_du_site),
-      .reglages_services = nlohmann::json::object(),
+      .reglages_services = {.liens_profonds = {.schemas = {std::string(c::schema_liens)}},
+                            .mise_a_jour = reglages_mise_a_jour()},
   };
-  contexte.reglages_services["deep-link"]["desktop"]["schemes"] = {std::string(c::schema_liens)};
-  contexte.reglages_services["updater"]["endpoints"] = {adresse_des_mises_a_jour(c::origine_du_site)};
-  contexte.reglages_services["updater"]["pubkey"] = std::string(c::cle_publique_mise_a_jour);
-  return contexte;
 }
 
 }  // namespace orvane::config

@@ -18,26 +18,15 @@ std::optional<std::string> schema_valide(std::string texte) {
   return texte;
 }
 
-// The schemes of the "deep-link" settings, read once when the service is
+// The schemes of the "deep-link" settings, checked once when the service is
 // registered.
 Resultat<std::vector<std::string>> schemas_des_reglages(const config::Contexte& contexte) {
-  const nlohmann::json& reglages = contexte.reglages_services;
-  const nlohmann::json* schemas = nullptr;
-  if (reglages.is_object() && reglages.contains("deep-link")) {
-    const auto& lien = reglages["deep-link"];
-    if (lien.is_object() && lien.contains("desktop") && lien["desktop"].is_object() &&
-        lien["desktop"].contains("schemes")) {
-      schemas = &lien["desktop"]["schemes"];
-    }
-  }
-  if (schemas == nullptr || !schemas->is_array() || schemas->empty()) {
-    return Erreur{"deep-link: aucun schéma dans les réglages (desktop.schemes)"};
-  }
+  const auto& schemas = contexte.reglages_services.liens_profonds.schemas;
+  if (schemas.empty()) return Erreur{"deep-link: aucun schéma dans les réglages"};
   std::vector<std::string> noms;
-  for (const auto& schema : *schemas) {
-    if (!schema.is_string()) return Erreur{"deep-link: schéma qui n'est pas un texte"};
-    auto nom = schema_valide(schema.get<std::string>());
-    if (!nom) return Erreur{"deep-link: schéma invalide: " + schema.get<std::string>()};
+  for (const auto& schema : schemas) {
+    auto nom = schema_valide(schema);
+    if (!nom) return Erreur{"deep-link: schéma invalide: " + schema};
     noms.push_back(std::move(*nom));
   }
   return noms;

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <vector>
 
-#include "update/installation.hpp"
+#include "maj/installation.hpp"
 
 int main(int argc, char** argv) {
   if (argc != 5) {

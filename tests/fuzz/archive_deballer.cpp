@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "update/archive.hpp"
+#include "maj/archive.hpp"
 #include "support/archives.hpp"
 
 namespace fs = std::filesystem;

@@ -14,7 +14,7 @@
 #include <span>
 #include <vector>
 
-#include "update/installation.hpp"
+#include "maj/installation.hpp"
 #include "support/archives.hpp"
 
 namespace fs = std::filesystem;

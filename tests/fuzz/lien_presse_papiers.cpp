@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "src/commandes.hpp"
+#include "programme/commandes.hpp"
 #include "shell/langue.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {

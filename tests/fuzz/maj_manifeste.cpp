@@ -9,9 +9,9 @@
 #include <string_view>
 #include <thread>
 
-#include "update/actualiseur.hpp"
-#include "update/json_borne.hpp"
-#include "update/manifeste.hpp"
+#include "maj/actualiseur.hpp"
+#include "maj/json_borne.hpp"
+#include "maj/manifeste.hpp"
 
 using namespace orvane;
 using namespace orvane::maj;

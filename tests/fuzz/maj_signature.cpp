@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "update/signature.hpp"
+#include "maj/signature.hpp"
 
 using namespace orvane::maj;
 

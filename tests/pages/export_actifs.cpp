@@ -12,9 +12,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
-#include "config/contexte.hpp"
-#include "src/actifs.hpp"
-#include "src/site.hpp"
+#include "actifs/serveur.hpp"
 
 namespace fs = std::filesystem;
 
@@ -23,13 +21,13 @@ int main(int argc, char** argv) {
     std::cerr << "usage: orvane-actifs-export ORIGINE_DU_SITE DOSSIER\n";
     return 2;
   }
-  const std::string politique = orvane::config::politique_locale(argv[1]);
+  const std::string origine = argv[1];
   const fs::path dossier = argv[2];
   auto entrees = nlohmann::json::array();
   for (const auto& entree : orvane::actifs::table()) {
-    auto texte = std::string(orvane::schema_local) + "://localhost" + std::string(entree.cle);
+    auto texte = std::string(orvane::actifs::schema_local) + "://localhost" + std::string(entree.cle);
     auto adresse = orvane::url::Url::parse(texte);
-    auto reponse = adresse ? orvane::actifs::servir(*adresse, politique) : std::nullopt;
+    auto reponse = adresse ? orvane::actifs::servir(*adresse, origine) : std::nullopt;
     if (!reponse) {
       std::cerr << "orvane-actifs-export: pas de réponse pour " << texte << '\n';
       return 1;

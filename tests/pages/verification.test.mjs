@@ -7,7 +7,7 @@ import { after, afterEach, before, beforeEach, describe, test } from 'node:test'
 import { demarrerSite, lancerNavigateur } from './outils.mjs';
 
 // The very text compiled into the program (the build strips the end of line).
-const TEXTE = readFileSync(new URL('../../app/src/verification.js', import.meta.url), 'utf8').trim();
+const TEXTE = readFileSync(new URL('../../app/programme/verification.js', import.meta.url), 'utf8').trim();
 const verification = (site) => TEXTE.replaceAll('__ORIGINE__', site);
 
 const SCRIPTS = ['/_next/static/chunks/main-1.js', '/_next/static/chunks/pages/index-1.js'];

@@ -15,8 +15,8 @@
 
 #include "support/fichiers.hpp"
 #include "support/processus.hpp"
-#include "update/installation.hpp"
-#include "update/installation_effets.hpp"
+#include "maj/installation.hpp"
+#include "maj/installation_effets.hpp"
 
 namespace orvane::test {
 

@@ -1,5 +1,5 @@
 // When the welcome page stands in the way of the update question.
-#include "src/accueil.hpp"
+#include "programme/accueil.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace orvane {
+namespace orvane::programme {
 namespace {
 
 const std::string depart = "orvane-app://localhost/index.html";
@@ -57,4 +57,4 @@ TEST(Accueil, UnePageLibereCeluiQuiAttend) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::programme

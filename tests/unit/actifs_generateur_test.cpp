@@ -25,7 +25,7 @@ class Pages {
     auto sortie = racine_ / "table.cpp";
     fs::remove(sortie);
     const int statut =
-        orvane::test::executer({std::string(ORVANE_BINARY_DIR) + "/app/tools/orvane-generer-actifs",
+        orvane::test::executer({std::string(ORVANE_BINARY_DIR) + "/app/actifs/orvane-generer-actifs",
                                 (racine_ / "src").string(), sortie.string(), origine},
                                nullptr, orvane::systeme::flux_nul);
     std::string source;

@@ -10,32 +10,30 @@
 #include <string>
 #include <vector>
 
-#include "config/contexte.hpp"
-#include "orvane/configuration.hpp"
-#include "src/actifs.hpp"
+#include "constantes/constantes.hpp"
+#include "actifs/serveur.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace orvane;
 
-const std::string politique = config::politique_locale(configuration::origine_du_site);
 
 std::optional<shell::ReponseLocale> demander(std::string_view adresse) {
   auto url = url::Url::parse(adresse);
   EXPECT_TRUE(url) << adresse;
-  return url ? actifs::servir(*url, politique) : std::nullopt;
+  return url ? actifs::servir(*url, constantes::origine_du_site) : std::nullopt;
 }
 
 // The file as the build step reads it: scripts get the site origin written in.
 std::string source(std::string_view cle) {
   std::ostringstream tampon;
-  tampon << std::ifstream(fs::path(ORVANE_SOURCE_DIR) / "src" / cle.substr(1), std::ios::binary).rdbuf();
+  tampon << std::ifstream(fs::path(ORVANE_SOURCE_DIR) / "pages" / cle.substr(1), std::ios::binary).rdbuf();
   std::string texte = tampon.str();
   if (cle.ends_with(".js")) {
     constexpr std::string_view marque = "__ORIGINE_DU_SITE__";
     for (auto i = texte.find(marque); i != std::string::npos; i = texte.find(marque, i)) {
-      texte.replace(i, marque.size(), configuration::origine_du_site);
+      texte.replace(i, marque.size(), constantes::origine_du_site);
     }
   }
   return texte;
@@ -111,7 +109,7 @@ TEST(Actifs, LaPageDeDepartPorteLaPolitiqueCompleteeDesHachages) {
   const auto& hachages = actifs::hachages_des_scripts();
   ASSERT_EQ(hachages.size(), 2u);
   const std::string attendue = "default-src 'self'; connect-src 'self' " +
-                               std::string(configuration::origine_du_site) +
+                               std::string(constantes::origine_du_site) +
                                "; img-src 'self'; style-src 'self'; script-src 'self' " +
                                std::string(hachages[0]) + " " + std::string(hachages[1]);
   for (auto adresse :
@@ -127,26 +125,14 @@ TEST(Actifs, LaPageDeDepartPorteLaPolitiqueCompleteeDesHachages) {
   }
 }
 
-TEST(Actifs, LesHachagesVontAuBoutDeScriptSrcOuQuElleSoit) {
-  const auto& page = actifs::chercher("/index.html");
-  std::string sources;
-  for (auto h : actifs::hachages_des_scripts()) (sources += ' ') += h;
-  EXPECT_EQ(actifs::politique_de_la_page("script-src 'self'; img-src 'self'", page),
-            "script-src 'self'" + sources + "; img-src 'self'");
-  EXPECT_EQ(actifs::politique_de_la_page("default-src 'self'; script-src 'self' ", page),
-            "default-src 'self'; script-src 'self'" + sources + " ");
-  EXPECT_EQ(actifs::politique_de_la_page("default-src 'self'; script-src-elem 'self'", page),
-            "default-src 'self'; script-src-elem 'self'");
-}
-
 TEST(Actifs, NeRepondentQuALOrigineLocale) {
   for (auto adresse : {"https://orvane.fr/index.html", "orvane-app://ailleurs/index.html",
                        "orvane://localhost/index.html", "http://localhost/index.html"}) {
     auto url = url::Url::parse(adresse);
     ASSERT_TRUE(url) << adresse;
-    EXPECT_FALSE(actifs::servir(*url, politique)) << adresse;
+    EXPECT_FALSE(actifs::servir(*url, constantes::origine_du_site)) << adresse;
   }
-  auto serveur = actifs::serveur_local(politique);
+  auto serveur = actifs::serveur_local(std::string(constantes::origine_du_site));
   EXPECT_EQ(serveur.schema, "orvane-app");
   auto reponse = serveur.servir(*url::Url::parse("orvane-app://localhost/accueil"));
   ASSERT_TRUE(reponse);

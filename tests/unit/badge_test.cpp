@@ -1,14 +1,14 @@
-#include "src/badge.hpp"
+#include "programme/badge.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "src/site.hpp"
+#include "programme/site.hpp"
 #include "support/shell_double.hpp"
 
-namespace orvane {
+namespace orvane::programme {
 namespace {
 
 std::string site() {
@@ -104,4 +104,4 @@ TEST(AttacherBadge, LesMessagesDuCanalMontrentLeBadge) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::programme

@@ -1,4 +1,4 @@
-#include "src/commandes.hpp"
+#include "programme/commandes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "orvane/configuration.hpp"
-#include "src/etat.hpp"
-#include "src/site.hpp"
+#include "constantes/constantes.hpp"
+#include "programme/etat.hpp"
+#include "programme/site.hpp"
 #include "support/shell_double.hpp"
 #include "support/langue_imposee.hpp"
 #include "url/form.hpp"
 
-namespace orvane {
+namespace orvane::programme {
 namespace {
 
 using test::Operation;
@@ -28,7 +28,7 @@ std::string site_www() {
   return "https://www." + o.hostname() + (o.port().empty() ? "" : ":" + o.port());
 }
 std::string hote_auth() {
-  return "https://" + std::string(configuration::hote_authentification);
+  return "https://" + std::string(constantes::hote_authentification);
 }
 
 class Commandes : public ::testing::Test {
@@ -145,7 +145,7 @@ TEST(LienDans, FindsTheFirstAcceptableHttpsPiece) {
       {"\xff\xfe " + s + "/a \xe3\x80", s + "/a"},
       {"HTTPS://" + s.substr(8) + "/a", std::nullopt},
       {"http://" + s.substr(8) + "/a", std::nullopt},
-      {"https://autre." + std::string(configuration::domaine_authentification) + "/x", std::nullopt},
+      {"https://autre." + std::string(constantes::domaine_authentification) + "/x", std::nullopt},
       {"(" + s + "/a)", std::nullopt},
       {"\xff" + s + "/a", std::nullopt},
       {"https://", std::nullopt},
@@ -207,4 +207,4 @@ TEST_F(Commandes, WithoutALinkTheDialogExplainsHowToCopyOne) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::programme

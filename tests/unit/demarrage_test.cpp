@@ -1,4 +1,4 @@
-#include "src/demarrage.hpp"
+#include "programme/demarrage.hpp"
 
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "src/etat.hpp"
+#include "programme/etat.hpp"
 
-namespace orvane {
+namespace orvane::programme {
 namespace {
 
 TEST(Demarrage, DescriptionKeepsTheServiceOrderAndTheInitialState) {
@@ -61,4 +61,4 @@ TEST(DemarrageDeathTest, AnApplicationThatCannotBeBuiltAbortsWithItsCause) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::programme

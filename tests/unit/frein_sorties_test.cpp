@@ -1,11 +1,11 @@
-#include "src/frein_sorties.hpp"
+#include "programme/frein_sorties.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace orvane {
+namespace orvane::programme {
 namespace {
 
 // One hand-off asked for: when (ms from the start), of what, after how many
@@ -67,4 +67,4 @@ TEST(FreinSorties, UnLienSuiviAilleursEstUnActe) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::programme

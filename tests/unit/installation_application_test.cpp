@@ -1,7 +1,7 @@
 #include <cstdlib>
 
 #include "support/installation_outils.hpp"
-#include "update/installation.hpp"
+#include "maj/installation.hpp"
 
 namespace orvane::test {
 namespace {

@@ -3,10 +3,10 @@
 #include <fstream>
 
 #include "systeme/paquet_debian.hpp"
-#include "update/archive.hpp"
-#include "update/installation.hpp"
-#include "update/installation_paquet_debian.hpp"
-#include "update/paquet.hpp"
+#include "maj/archive.hpp"
+#include "maj/installation.hpp"
+#include "maj/installation_paquet_debian.hpp"
+#include "maj/paquet.hpp"
 
 namespace orvane::maj {
 namespace {

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "support/installation_outils.hpp"
-#include "update/installation.hpp"
+#include "maj/installation.hpp"
 #include "systeme/processus.hpp"
 
 namespace orvane::test {

@@ -2,7 +2,7 @@
 #include <regex>
 
 #include "support/installation_outils.hpp"
-#include "update/installation.hpp"
+#include "maj/installation.hpp"
 
 namespace orvane::test {
 namespace {

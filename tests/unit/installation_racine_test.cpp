@@ -1,4 +1,4 @@
-#include "update/installation_racine.hpp"
+#include "maj/installation_racine.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include "support/maj_outils.hpp"
 #include "systeme/fichiers.hpp"
 #include "systeme/processus.hpp"
-#include "update/installation_paquet_debian.hpp"
+#include "maj/installation_paquet_debian.hpp"
 
 namespace orvane::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "src/liens.hpp"
+#include "programme/liens.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "src/etat.hpp"
-#include "src/site.hpp"
+#include "programme/etat.hpp"
+#include "programme/site.hpp"
 #include "support/shell_double.hpp"
 
-namespace orvane {
+namespace orvane::programme {
 namespace {
 
 using test::fenetre_principale;
@@ -128,4 +128,4 @@ TEST(OuvrirLiens, SeulLePremierLienDuSchemaEstOuvert) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::programme

@@ -3,61 +3,39 @@
 #include <nlohmann/json.hpp>
 
 #include "systeme/executable.hpp"
-#include "update/actualiseur.hpp"
-#include "update/manifeste.hpp"
-#include "update/reglages.hpp"
+#include "maj/actualiseur.hpp"
+#include "maj/manifeste.hpp"
+#include "maj/reglages.hpp"
 
 namespace orvane::maj {
 namespace {
 
 using nlohmann::json;
 
-TEST(MajReglages, LectureDuSousArbre) {
-  auto r = lire_reglages(json{{"endpoints", {"https://exemple.fr/m.json"}},
-                              {"pubkey", "Q0xF"},
-                              {"allow-downgrades", true},
-                              {"dangerousAcceptInvalidCerts", true},
-                              {"dangerous-accept-invalid-hostnames", true},
-                              {"requireSignedVersion", true},
-                              {"windows", {{"installMode", "passive"}}},
-                              {"inconnue", 12}});
-  ASSERT_TRUE(r) << r.erreur().message;
-  EXPECT_EQ(r.valeur().endpoints.size(), 1u);
-  EXPECT_EQ(r.valeur().cle_publique, "Q0xF");
-  EXPECT_TRUE(r.valeur().retours_en_arriere_permis);
-  EXPECT_TRUE(r.valeur().transport.certificats_invalides_acceptes);
-  EXPECT_TRUE(r.valeur().transport.noms_d_hotes_invalides_acceptes);
-  EXPECT_TRUE(r.valeur().version_signee_exigee);
-  EXPECT_FALSE(r.valeur().transport.protocole_non_securise);
-
-  auto vide = lire_reglages(json{{"pubkey", "Q0xF"}});
-  ASSERT_TRUE(vide);
-  EXPECT_TRUE(vide.valeur().endpoints.empty());
-  EXPECT_TRUE(lire_reglages(json{{"pubkey", "k"},
-                                 {"endpoints", {"http://exemple.fr/"}},
-                                 {"dangerous-insecure-transport-protocol", true}}));
-}
-
-TEST(MajReglages, RefusDeLEnregistrement) {
+TEST(MajReglages, RefusDesReglagesSansCleOuSansHttps) {
+  auto reglages = [](std::vector<const char*> endpoints, const char* cle = "Q0xF", bool http_permis = false) {
+    ReglagesMiseAJour r;
+    for (auto e : endpoints) r.endpoints.push_back(*url::Url::parse(e));
+    r.cle_publique = cle;
+    r.transport.protocole_non_securise = http_permis;
+    return r;
+  };
+  EXPECT_TRUE(verifier_reglages(reglages({"https://exemple.fr/m.json"})));
+  EXPECT_TRUE(verifier_reglages(reglages({})));
+  EXPECT_TRUE(verifier_reglages(reglages({"http://exemple.fr/"}, "k", true)));
   struct Cas {
-    json reglages;
+    ReglagesMiseAJour reglages;
     GenreErreur erreur;
   };
   const Cas cas[] = {
-      {json(), GenreErreur::reglages},
-      {json{{"endpoints", {"https://exemple.fr/"}}}, GenreErreur::reglages},
-      {json{{"pubkey", 3}}, GenreErreur::reglages},
-      {json{{"pubkey", "k"}, {"endpoints", {"http://exemple.fr/"}}}, GenreErreur::adresse_non_securisee},
-      {json{{"pubkey", "k"}, {"endpoints", {"https://a.fr/", "HTTP://b.fr/"}}},
-       GenreErreur::adresse_non_securisee},
-      {json{{"pubkey", "k"}, {"endpoints", {"pas une adresse"}}}, GenreErreur::reglages},
-      {json{{"pubkey", "k"}, {"endpoints", "https://exemple.fr/"}}, GenreErreur::reglages},
-      {json{{"pubkey", "k"}, {"allowDowngrades", "oui"}}, GenreErreur::reglages},
+      {reglages({"https://exemple.fr/"}, ""), GenreErreur::reglages},
+      {reglages({"http://exemple.fr/"}), GenreErreur::adresse_non_securisee},
+      {reglages({"https://a.fr/", "HTTP://b.fr/"}), GenreErreur::adresse_non_securisee},
   };
   for (const auto& c : cas) {
-    auto r = lire_reglages(c.reglages);
-    ASSERT_FALSE(r) << c.reglages.dump();
-    EXPECT_EQ(r.erreur().genre, c.erreur) << c.reglages.dump();
+    auto r = verifier_reglages(c.reglages);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.erreur().genre, c.erreur) << r.erreur().message;
   }
 }
 
@@ -110,7 +88,7 @@ TEST(MajActualiseur, AdresseDeRequete) {
   for (const auto& c : cas) {
     auto adresse = adresse_de_requete(*url::Url::parse(c.endpoint), actualiseur(c.version, c.endpoint));
     ASSERT_TRUE(adresse) << c.endpoint;
-    EXPECT_EQ(adresse.valeur().href(), c.attendu);
+    EXPECT_EQ(adresse.valeur(), c.attendu);
   }
 }
 

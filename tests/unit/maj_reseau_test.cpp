@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "update/actualiseur.hpp"
-#include "update/json_borne.hpp"
-#include "update/telechargement.hpp"
+#include "maj/actualiseur.hpp"
+#include "maj/json_borne.hpp"
+#include "maj/telechargement.hpp"
 #include "support/maj_outils.hpp"
 
 namespace orvane::maj {
@@ -323,7 +323,7 @@ TEST_F(MajTelechargement, StatutEnEchec) {
 TEST_F(MajTelechargement, UneArchiveHostileEstAbandonnee) {
   const std::uint64_t borne = contenu.size();
   MiseAJour m = trouver({{"status", 200}, {"repeat", "orvane"}}, cle.signer(fichier));
-  a.taille_archive_max = borne;
+  a.reglages.taille_archive_max = borne;
   a.reglages.transport.silence_max = std::chrono::seconds(2);
   a.reglages.transport.duree_max_archive = std::chrono::seconds(3);
   struct Cas {

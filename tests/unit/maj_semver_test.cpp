@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "update/date.hpp"
+#include "maj/date.hpp"
 #include "commun/semver.hpp"
 
 namespace orvane::maj {

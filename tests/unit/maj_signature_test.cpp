@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "update/signature.hpp"
+#include "maj/signature.hpp"
 #include "support/maj_outils.hpp"
 
 namespace orvane::maj {

@@ -1,4 +1,4 @@
-#include "src/menu.hpp"
+#include "programme/menu.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,12 @@
 #include <variant>
 #include <vector>
 
-#include "orvane/configuration.hpp"
-#include "src/site.hpp"
+#include "constantes/constantes.hpp"
+#include "programme/site.hpp"
 #include "support/shell_double.hpp"
 #include "support/langue_imposee.hpp"
 
-namespace orvane {
+namespace orvane::programme {
 namespace {
 
 using shell::ActionStandard;
@@ -118,7 +118,7 @@ TEST(Menu, AProposDansLaLangueDeLInterface) {
     const bool fr = langue[0] == 'f';
     EXPECT_EQ(a.titre, fr ? "À propos d’Orvane" : "About Orvane");
     EXPECT_EQ(a.nom, "Orvane");
-    EXPECT_EQ(a.version, configuration::version);
+    EXPECT_EQ(a.version, constantes::version);
     EXPECT_EQ(a.site, origine().href());
     EXPECT_NE(a.description.find(fr ? "fenêtre" : "window"), std::string::npos);
     for (const char* police : {"Inter Tight", "Figtree", "DM Mono", "SIL Open Font License 1.1"})
@@ -141,4 +141,4 @@ TEST(Menu, EnglishBarFollowsTheTables) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::programme

@@ -1,4 +1,4 @@
-#include "src/navigation.hpp"
+#include "programme/navigation.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "orvane/configuration.hpp"
-#include "src/etat.hpp"
-#include "src/site.hpp"
+#include "constantes/constantes.hpp"
+#include "programme/etat.hpp"
+#include "programme/site.hpp"
 #include "support/langue_imposee.hpp"
 #include "support/shell_double.hpp"
 #include "support/xdg_open_enregistreur.hpp"
 #include "systeme/ouvrir.hpp"
 
-namespace orvane {
+namespace orvane::programme {
 namespace {
 
 using test::fenetre_principale;
@@ -32,8 +32,8 @@ std::string adresse(std::string modele) {
   const std::pair<std::string, std::string> marques[] = {
       {"{site}", origine().origin().serialize()},
       {"{hote}", origine().hostname()},
-      {"{auth}", std::string(configuration::hote_authentification)},
-      {"{domaine}", std::string(configuration::domaine_authentification)},
+      {"{auth}", std::string(constantes::hote_authentification)},
+      {"{domaine}", std::string(constantes::domaine_authentification)},
   };
   for (const auto& [marque, valeur] : marques) {
     for (auto p = modele.find(marque); p != std::string::npos; p = modele.find(marque)) {
@@ -183,7 +183,7 @@ class ChargementPage : public ::testing::Test {
     return adresses;
   }
 
-  std::vector<std::string> confiees() const { return orvane::confiees(app); }
+  std::vector<std::string> confiees() const { return programme::confiees(app); }
 
   test::ApplicationDouble app;
   Etat& etat;
@@ -424,4 +424,4 @@ TEST(OuvrirAdresse, UnSeulArgumentQuiNeLanceRien) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::programme

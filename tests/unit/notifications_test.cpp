@@ -1,4 +1,4 @@
-#include "src/notifications.hpp"
+#include "programme/notifications.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "src/etat.hpp"
-#include "src/preparation.hpp"
+#include "programme/etat.hpp"
+#include "programme/preparation.hpp"
 #include "support/fichiers.hpp"
 #include "support/langue_imposee.hpp"
 #include "support/shell_double.hpp"
 
-namespace orvane {
+namespace orvane::programme {
 namespace {
 
 url::Url adresse(const char* texte) {
@@ -183,4 +183,4 @@ TEST_F(Notifications, AProposMontreLaPermissionEtLaRetire) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::programme

@@ -1,4 +1,4 @@
-#include "src/permissions.hpp"
+#include "programme/permissions.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 
 #include "support/fichiers.hpp"
 
-namespace orvane {
+namespace orvane::programme {
 namespace {
 
 namespace fs = std::filesystem;
@@ -87,4 +87,4 @@ TEST(PermissionsFichier, UnEchecDEcritureLaisseLAncienFichier) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::programme

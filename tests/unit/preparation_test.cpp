@@ -1,4 +1,4 @@
-#include "src/preparation.hpp"
+#include "programme/preparation.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "src/etat.hpp"
-#include "src/scripts.hpp"
-#include "src/site.hpp"
+#include "programme/etat.hpp"
+#include "programme/scripts.hpp"
+#include "programme/site.hpp"
 #include "support/shell_double.hpp"
 
-namespace orvane {
+namespace orvane::programme {
 namespace {
 
 std::vector<std::string> noms(const std::vector<test::Operation>& journal) {
@@ -103,4 +103,4 @@ TEST(PreparationMenu, AMenuBarThatCannotBeInstalledIsReturned) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::programme

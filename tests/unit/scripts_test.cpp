@@ -1,4 +1,4 @@
-#include "src/scripts.hpp"
+#include "programme/scripts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "src/etat.hpp"
-#include "src/site.hpp"
+#include "programme/etat.hpp"
+#include "programme/site.hpp"
 #include "support/shell_double.hpp"
 
-namespace orvane {
+namespace orvane::programme {
 namespace {
 
 using test::fenetre_principale;
@@ -110,4 +110,4 @@ TEST(FocusSansFenetre, NeFaitRien) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::programme

@@ -13,11 +13,11 @@ namespace {
 using test::ApplicationDouble;
 using test::Operation;
 
-// The deep-link service with these settings: the schemes it turns on, or its
+// The deep-link service with these schemes: the schemes it turns on, or its
 // error.
-std::string enregistrer_liens_profonds(nlohmann::json reglages) {
+std::string enregistrer_liens_profonds(std::vector<std::string> schemas) {
   config::Contexte contexte = config::construire_contexte();
-  contexte.reglages_services = std::move(reglages);
+  contexte.reglages_services.liens_profonds.schemas = std::move(schemas);
   ApplicationDouble application(std::move(contexte));
   auto resultat = service_liens_profonds().initialiser(application);
   if (!resultat) return "erreur: " + resultat.erreur().cause;
@@ -26,29 +26,18 @@ std::string enregistrer_liens_profonds(nlohmann::json reglages) {
 }
 
 TEST(ServicesDuShell, LesSchemasDesLiensSontLusUneFoisEtVerifies) {
-  using nlohmann::json;
   struct Cas {
-    json reglages;
+    std::vector<std::string> schemas;
     std::string attendu;
   };
   const std::vector<Cas> cas = {
-      {json::parse(R"({"deep-link": {"desktop": {"schemes": ["orvane"]}}})"), "orvane"},
-      {json::parse(R"({"deep-link": {"desktop": {"schemes": ["Orvane-Beta.2", "x+y"]}}})"),
-       "orvane-beta.2 x+y"},
-      {json::parse(R"({"updater": {}})"),
-       "erreur: deep-link: aucun schéma dans les réglages (desktop.schemes)"},
-      {json::parse(R"({"deep-link": {"desktop": {"schemes": []}}})"),
-       "erreur: deep-link: aucun schéma dans les réglages (desktop.schemes)"},
-      {json::parse(R"({"deep-link": {"desktop": {"schemes": "orvane"}}})"),
-       "erreur: deep-link: aucun schéma dans les réglages (desktop.schemes)"},
-      {json::parse(R"({"deep-link": {"desktop": {"schemes": [7]}}})"),
-       "erreur: deep-link: schéma qui n'est pas un texte"},
-      {json::parse(R"({"deep-link": {"desktop": {"schemes": ["2fa"]}}})"),
-       "erreur: deep-link: schéma invalide: 2fa"},
-      {json::parse(R"({"deep-link": {"desktop": {"schemes": ["or vane"]}}})"),
-       "erreur: deep-link: schéma invalide: or vane"},
+      {{"orvane"}, "orvane"},
+      {{"Orvane-Beta.2", "x+y"}, "orvane-beta.2 x+y"},
+      {{}, "erreur: deep-link: aucun schéma dans les réglages"},
+      {{"2fa"}, "erreur: deep-link: schéma invalide: 2fa"},
+      {{"or vane"}, "erreur: deep-link: schéma invalide: or vane"},
   };
-  for (const Cas& c : cas) EXPECT_EQ(enregistrer_liens_profonds(c.reglages), c.attendu) << c.reglages.dump();
+  for (const Cas& c : cas) EXPECT_EQ(enregistrer_liens_profonds(c.schemas), c.attendu) << c.attendu;
 }
 
 TEST(ServicesDuShell, LesDialoguesSontActives) {

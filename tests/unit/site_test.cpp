@@ -1,13 +1,13 @@
 // Site membership, written against the site origin this build was configured with.
 
-#include "src/site.hpp"
+#include "programme/site.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <string>
 
-#include "orvane/configuration.hpp"
+#include "constantes/constantes.hpp"
 
 namespace {
 
@@ -15,7 +15,7 @@ using orvane::url::Url;
 
 // The site's host H, from the build-time origin.
 std::string site_host() {
-  return orvane::origine().hostname();
+  return orvane::programme::origine().hostname();
 }
 
 // Replaces "{H}" by the site's host and "{MAJ}" by the same host in capitals.
@@ -28,21 +28,21 @@ std::string with_host(std::string pattern, const std::string& host) {
 }
 
 TEST(Site, OrigineIsTheConfiguredOrigin) {
-  const Url site = orvane::origine();
+  const Url site = orvane::programme::origine();
   EXPECT_EQ(site.scheme(), "https");
   EXPECT_EQ(site.pathname(), "/");
-  EXPECT_EQ(site.origin().serialize(), orvane::configuration::origine_du_site);
+  EXPECT_EQ(site.origin().serialize(), orvane::constantes::origine_du_site);
   // Each call parses afresh and hands out an independent value.
-  Url changed = orvane::origine();
+  Url changed = orvane::programme::origine();
   changed.set_pathname("/autre");
-  EXPECT_EQ(orvane::origine().pathname(), "/");
+  EXPECT_EQ(orvane::programme::origine().pathname(), "/");
 }
 
 TEST(Site, Membership) {
   const std::string host = site_host();
   ASSERT_FALSE(host.empty());
   // The table assumes the default https port; ports are written explicitly where they matter.
-  ASSERT_EQ(orvane::origine().port_number(), std::nullopt);
+  ASSERT_EQ(orvane::programme::origine().port_number(), std::nullopt);
   struct Case {
     const char* address;
     bool belongs;
@@ -79,15 +79,15 @@ TEST(Site, Membership) {
     const std::string text = with_host(c.address, host);
     const std::optional<Url> address = Url::parse(text);
     ASSERT_TRUE(address) << text;
-    EXPECT_EQ(orvane::du_site(*address), c.belongs) << text;
+    EXPECT_EQ(orvane::programme::du_site(*address), c.belongs) << text;
   }
 }
 
 TEST(Site, AdresseDeDepart) {
-  const Url depart = orvane::adresse_de_depart();
+  const Url depart = orvane::programme::adresse_de_depart();
   EXPECT_EQ(depart.href(), "orvane-app://localhost/index.html");
   EXPECT_EQ(depart.query(), std::nullopt);
-  EXPECT_FALSE(orvane::du_site(depart));
+  EXPECT_FALSE(orvane::programme::du_site(depart));
 }
 
 }  // namespace

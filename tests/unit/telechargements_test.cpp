@@ -1,4 +1,4 @@
-#include "src/telechargements.hpp"
+#include "programme/telechargements.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "src/etat.hpp"
+#include "programme/etat.hpp"
 #include "support/langue_imposee.hpp"
 #include "support/fichiers.hpp"
 #include "support/shell_double.hpp"
@@ -18,7 +18,7 @@
 #include "support/xdg_open_enregistreur.hpp"
 #include "systeme/gestionnaire_fichiers.hpp"
 
-namespace orvane {
+namespace orvane::programme {
 namespace {
 
 using test::fenetre_principale;
@@ -206,4 +206,4 @@ TEST_F(Telechargements, SansGestionnaireDeFichiersLeDossierEstOuvert) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::programme

@@ -1,0 +1,15 @@
+#include "commun/fatal.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace orvane {
+
+void fatal(std::string_view message) {
+  std::fwrite(message.data(), 1, message.size(), stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+  std::abort();
+}
+
+}  // namespace orvane

@@ -1,0 +1,39 @@
+#include "programme/accueil.hpp"
+
+#include "programme/site.hpp"
+#include "url/form.hpp"
+
+namespace orvane::programme {
+
+namespace {
+
+bool page_locale(const url::Url& page, std::string_view chemin) {
+  return page.scheme() == actifs::schema_local && page.host() == "localhost" && page.pathname() == chemin;
+}
+
+// The start page with no requested page is the one that may send to the welcome.
+bool depart_sans_demande(const url::Url& page) {
+  if (!page_locale(page, "/index.html")) return false;
+  for (const auto& [cle, valeur] : url::parse_form(page.query().value_or("")))
+    if (cle == "vers") return valeur.empty();
+  return true;
+}
+
+}  // namespace
+
+void Accueil::noter_page(const url::Url& page) {
+  std::lock_guard verrou(verrou_);
+  if (passe_) return;
+  // The welcome page itself, or the start page, which finishes loading even
+  // when it hands over to the welcome: only the next page says which way it went.
+  if (page_locale(page, "/accueil.html") || depart_sans_demande(page)) return;
+  passe_ = true;
+  change_.notify_all();
+}
+
+void Accueil::attendre_son_depart() {
+  std::unique_lock verrou(verrou_);
+  change_.wait(verrou, [this] { return passe_; });
+}
+
+}  // namespace orvane::programme

@@ -1,0 +1,52 @@
+#include "programme/echec_sortie.hpp"
+
+#include <future>
+#include <string>
+
+#include "shell/langue.hpp"
+#include "url/form.hpp"
+
+namespace orvane::programme {
+
+std::string adresse_a_copier(const url::Url& adresse) {
+  if (adresse.scheme() != "mailto") return adresse.href();
+  const std::string destinataires = url::percent_decode(adresse.pathname());
+  return destinataires.empty() ? adresse.href() : destinataires;
+}
+
+void signaler_echec_sortie(shell::Application& app, const url::Url& adresse) {
+  const bool courriel = adresse.scheme() == "mailto";
+  const std::string copie = adresse_a_copier(adresse);
+  shell::Question question{
+      .titre = std::string(courriel ? t("Impossible d’ouvrir la messagerie", "Couldn’t open your mail app")
+                                    : t("Impossible d’ouvrir le navigateur", "Couldn’t open your browser")),
+      .message = std::string(courriel ? t("Aucun logiciel de messagerie n’a pu s’ouvrir pour écrire à :",
+                                          "No mail app could be opened to write to:")
+                                      : t("Aucun navigateur n’a pu ouvrir cette adresse :",
+                                          "No browser could open this address:")) +
+                 "\n\n" + copie + "\n\n" +
+                 std::string(courriel ? t("Copiez l’adresse pour écrire depuis votre messagerie.",
+                                          "Copy the address to write from your mail app.")
+                                      : t("Copiez-la pour l’ouvrir dans votre navigateur.",
+                                          "Copy it to open it in your browser.")),
+      .genre = shell::GenreDialogue::avertissement,
+      .bouton_oui = std::string(t("Copier l’adresse", "Copy Address")),
+      .bouton_non = std::string(t("Fermer", "Close")),
+  };
+  proposer_la_copie(app, std::move(question), copie);
+}
+
+void proposer_la_copie(shell::Application& app, shell::Question question, std::string copie) {
+  // The answer is waited for away from the main thread, as every question is.
+  app.lancer_tache([&app, question = std::move(question), copie = std::move(copie)]() mutable {
+    std::future<bool> reponse = app.demander(std::move(question));
+    try {
+      if (!reponse.get()) return;
+    } catch (const std::future_error&) {
+      return;  // the dialog could not be shown
+    }
+    app.sur_fil_principal([&app, copie] { app.ecrire_presse_papiers(copie); });
+  });
+}
+
+}  // namespace orvane::programme

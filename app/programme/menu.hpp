@@ -1,0 +1,11 @@
+#pragma once
+
+#include "shell/shell.hpp"
+
+namespace orvane::programme {
+
+// The menu bar in the interface language of the moment: application menu,
+// Account, Edit, View, Window. Built once by the setup step.
+shell::Resultat<shell::BarreDeMenus> menu(shell::Application& app);
+
+}  // namespace orvane::programme

@@ -1,0 +1,172 @@
+#include "programme/notifications.hpp"
+
+#include <cstdio>
+#include <exception>
+#include <future>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "shell/langue.hpp"
+#include "programme/etat.hpp"
+#include "programme/site.hpp"
+
+namespace orvane::programme {
+
+namespace {
+
+std::string origine_du_site() {
+  return origine().origin().serialize();
+}
+
+// The engine learns the decisions as two lists of origins.
+void regler_moteur(shell::Application& app, const Decisions& decisions) {
+  std::vector<std::string> autorisees, refusees;
+  for (const auto& [origine, decision] : decisions) {
+    (decision == Decision::autorisee ? autorisees : refusees).push_back(origine);
+  }
+  app.regler_notifications(std::move(autorisees), std::move(refusees));
+}
+
+shell::Question question() {
+  const std::string hote = origine().host();
+  return {.titre = std::string(t("Autoriser les notifications\u00a0?", "Allow notifications?")),
+          .message = std::string(t("Le site ", "The site ")) + hote +
+                     std::string(t(" souhaite vous envoyer des notifications sur le bureau. Vous pourrez changer "
+                                   "d’avis dans «\u00a0À propos d’Orvane\u00a0».",
+                                   " would like to send you desktop notifications. You can change your mind "
+                                   "in “About Orvane”.")),
+          .genre = shell::GenreDialogue::information,
+          .bouton_oui = std::string(t("Autoriser", "Allow")),
+          // A refusal is kept: the button says so, as the system's own question does.
+          .bouton_non = std::string(t("Ne pas autoriser", "Don’t Allow"))};
+}
+
+// Every request waiting for the question gets its answer; a question that
+// could not be shown denies them and keeps nothing, so a later request asks
+// again.
+void repondre_a_tous(shell::Application& app, std::optional<bool> reponse) {
+  if (reponse) decider_notifications(app, *reponse ? Decision::autorisee : Decision::refusee);
+  std::vector<std::function<void(bool)>> en_attente;
+  {
+    auto notifications = app.etat<Etat>().notifications.verrouiller();
+    notifications->question_posee = false;
+    en_attente.swap(notifications->en_attente);
+  }
+  for (auto& repondre : en_attente) repondre(reponse.value_or(false));
+}
+
+}  // namespace
+
+bool peut_demander_notifications(const url::Url& adresse) {
+  return adresse.origin() == origine().origin();
+}
+
+shell::EtatPermission etat_des_notifications(const Decisions& decisions, const url::Url& adresse) {
+  if (!peut_demander_notifications(adresse)) return shell::EtatPermission::refusee;
+  auto it = decisions.find(origine_du_site());
+  if (it == decisions.end()) return shell::EtatPermission::a_demander;
+  return it->second == Decision::autorisee ? shell::EtatPermission::accordee : shell::EtatPermission::refusee;
+}
+
+void charger_notifications(shell::Application& app) {
+  // Without a data folder the decisions last for this run only.
+  const std::filesystem::path dossier = app.dossier_des_donnees();
+  const std::filesystem::path fichier = dossier.empty() ? dossier : dossier / nom_fichier_permissions;
+  Decisions decisions = fichier.empty() ? Decisions{} : lire_decisions(fichier);
+  regler_moteur(app, decisions);
+  auto notifications = app.etat<Etat>().notifications.verrouiller();
+  notifications->fichier = fichier;
+  notifications->decisions = std::move(decisions);
+}
+
+void demande_permission(shell::Application& app, const shell::DemandePermission& demande,
+                        std::function<void(bool)> repondre) {
+  if (demande.genre != shell::GenrePermission::notifications) return repondre(false);
+  {
+    auto notifications = app.etat<Etat>().notifications.verrouiller();
+    switch (etat_des_notifications(notifications->decisions, demande.adresse)) {
+      case shell::EtatPermission::accordee:
+        return repondre(true);
+      case shell::EtatPermission::refusee:
+        return repondre(false);
+      case shell::EtatPermission::a_demander:
+        break;
+    }
+    notifications->en_attente.push_back(std::move(repondre));
+    if (notifications->question_posee) return;
+    notifications->question_posee = true;
+  }
+  // The dialog answers through a future: a task waits for it, and the answer
+  // comes back to the main thread.
+  auto futur = std::make_shared<std::future<bool>>(app.demander(question()));
+  app.lancer_tache([&app, futur] {
+    std::optional<bool> reponse;
+    try {
+      reponse = futur->get();
+    } catch (const std::future_error&) {
+      // No dialog: no answer.
+    }
+    app.sur_fil_principal([&app, reponse] { repondre_a_tous(app, reponse); });
+  });
+}
+
+bool notification_permise(shell::Application& app, const shell::NotificationPage& notification) {
+  auto notifications = app.etat<Etat>().notifications.verrouiller();
+  return etat_des_notifications(notifications->decisions, notification.page) == shell::EtatPermission::accordee;
+}
+
+// The decision is kept for this run even when the file cannot be written.
+void decider_notifications(shell::Application& app, Decision decision) {
+  auto notifications = app.etat<Etat>().notifications.verrouiller();
+  notifications->decisions[origine_du_site()] = decision;
+  if (!notifications->fichier.empty()) {
+    if (auto erreur = enregistrer_decisions(notifications->fichier, notifications->decisions)) {
+      std::fprintf(stderr, "permissions: écriture impossible: %s\n", erreur.message().c_str());
+    }
+  }
+  regler_moteur(app, notifications->decisions);
+}
+
+std::optional<shell::LigneAPropos> ligne_notifications(shell::Application& app) {
+  std::optional<Decision> decision;
+  {
+    auto notifications = app.etat<Etat>().notifications.verrouiller();
+    if (auto it = notifications->decisions.find(origine_du_site()); it != notifications->decisions.end())
+      decision = it->second;
+  }
+  if (!decision) {
+    return shell::LigneAPropos{.texte = std::string(t("Notifications du site\u00a0: jamais demandées",
+                                                      "Site notifications: never asked")),
+                               .bouton = {},
+                               .action = {}};
+  }
+  if (*decision == Decision::autorisee) {
+    return shell::LigneAPropos{
+        .texte = std::string(t("Notifications du site\u00a0: autorisées", "Site notifications: allowed")),
+        .bouton = std::string(t("Retirer l’autorisation", "Revoke")),
+        .action = [&app] { decider_notifications(app, Decision::refusee); }};
+  }
+  return shell::LigneAPropos{
+      .texte = std::string(t("Notifications du site\u00a0: refusées", "Site notifications: not allowed")),
+      .bouton = std::string(t("Autoriser", "Allow")),
+      .action = [&app] { decider_notifications(app, Decision::autorisee); }};
+}
+
+void attacher_permissions(shell::Application& app, shell::DescriptionFenetre& description) {
+  description.permissions = {
+      .demande = [&app](shell::Fenetre&, const shell::DemandePermission& demande,
+                        std::function<void(bool)> repondre) { demande_permission(app, demande, std::move(repondre)); },
+      .etat =
+          [&app](const shell::DemandePermission& demande) {
+            if (demande.genre != shell::GenrePermission::notifications) return shell::EtatPermission::refusee;
+            auto notifications = app.etat<Etat>().notifications.verrouiller();
+            return etat_des_notifications(notifications->decisions, demande.adresse);
+          },
+      .notification = [&app](shell::Fenetre&,
+                             const shell::NotificationPage& notification) { return notification_permise(app, notification); },
+  };
+}
+
+}  // namespace orvane::programme
