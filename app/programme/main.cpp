@@ -4,7 +4,7 @@
 #include "actifs/serveur.hpp"
 #include "constantes/constantes.hpp"
 #include "programme/demarrage.hpp"
-#include "programme/mise_a_jour.hpp"
+#include "programme/flux_maj.hpp"
 #include "programme/version.hpp"
 #include "shell/plateforme.hpp"
 #include "shell/services.hpp"

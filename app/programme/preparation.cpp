@@ -12,7 +12,7 @@
 #include "programme/scripts.hpp"
 #include "programme/site.hpp"
 #include "programme/telechargements.hpp"
-#include "programme/mise_a_jour.hpp"
+#include "programme/flux_maj.hpp"
 
 namespace orvane::programme {
 

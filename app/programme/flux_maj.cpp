@@ -1,4 +1,4 @@
-#include "programme/mise_a_jour.hpp"
+#include "programme/flux_maj.hpp"
 
 #include <future>
 

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "programme/mise_a_jour.hpp"
+#include "programme/flux_maj.hpp"
 #include "support/maj_outils.hpp"
 #include "support/shell_double.hpp"
 #include "support/langue_imposee.hpp"
