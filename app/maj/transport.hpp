@@ -25,11 +25,11 @@ struct Transport {
   std::optional<std::chrono::seconds> duree_max_archive;
 };
 
-// 2 h 16 min for 512 MiB, never under a minute.
+// The archive's deadline for this size limit: 2 h 16 min for 512 MiB, never
+// under a minute.
 inline std::chrono::seconds duree_pour_archive(std::uint64_t taille_max) {
   return std::chrono::seconds(
       static_cast<std::chrono::seconds::rep>(std::max<std::uint64_t>(60, taille_max / (64 * 1024))));
 }
-
 
 }  // namespace orvane::maj

@@ -1,7 +1,7 @@
 #pragma once
 // The command that replaces the application with administrator rights on
 // macOS when the user may not write beside it, and its AppleScript wrapping.
-// Linux has the root-owned helper instead (update/installation_racine.hpp).
+// Linux has the root-owned helper instead (maj/installation_racine.hpp).
 // Portable text, built everywhere so that its unit test runs on Linux too.
 
 #include <filesystem>
