@@ -46,7 +46,7 @@ import time
 import urllib.parse
 
 ICI = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(ICI, "..", "tests", "support"))
+sys.path[:0] = [os.path.join(ICI, "..", "tests", "support"), os.path.join(ICI, "..", "outils")]
 import bureau_de_test as bt  # noqa: E402
 from autorite import faire_autorite  # noqa: E402
 from pages_de_test import SiteDeTest  # noqa: E402

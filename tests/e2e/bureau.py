@@ -18,11 +18,11 @@ import time
 import urllib.parse
 
 ICI = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(ICI, "..", "support"))
+sys.path[:0] = [os.path.join(ICI, "..", "support"), os.path.join(ICI, "..", "..", "outils")]
 import bureau_de_test as bt  # noqa: E402
 from autorite import faire_autorite  # noqa: E402
 from programme import principal  # noqa: E402
-from site_de_test import HOTES_DE_BOUCLE, Site  # noqa: E402
+from site_local import HOTES_DE_BOUCLE, Site  # noqa: E402
 
 ENTREE = os.path.join(ICI, "..", "..", "packaging", "linux", "com.orvane.mac.desktop.in")
 HAUT_DE_LA_BARRE = 40  # a height of the screen on the menu bar of the maximised window

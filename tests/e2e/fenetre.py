@@ -11,7 +11,7 @@ import subprocess
 import sys
 
 ICI = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(ICI, "..", "support"))
+sys.path[:0] = [os.path.join(ICI, "..", "support"), os.path.join(ICI, "..", "..", "outils")]
 import bureau_de_test as bt  # noqa: E402
 import processus  # noqa: E402
 from programme import Essai, principal  # noqa: E402

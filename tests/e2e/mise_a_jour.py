@@ -20,7 +20,7 @@ import time
 
 ICI = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, ICI)
-sys.path.insert(0, os.path.join(ICI, "..", "support"))
+sys.path[:0] = [os.path.join(ICI, "..", "support"), os.path.join(ICI, "..", "..", "outils")]
 import bureau_de_test as bt  # noqa: E402
 from programme import GLACIER, Essai  # noqa: E402
 

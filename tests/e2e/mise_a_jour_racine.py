@@ -28,9 +28,9 @@ import tempfile
 
 ICI = os.path.dirname(os.path.abspath(__file__))
 PUBLIER = os.path.join(ICI, "..", "..", "scripts", "publier")
-sys.path.insert(0, os.path.join(ICI, "..", "support"))
+sys.path.insert(0, os.path.join(ICI, "..", "..", "outils"))
 from processus import PERSONNE, en_personne  # noqa: E402
-from site_de_test import Echec, verifier  # noqa: E402
+from site_local import Echec, verifier  # noqa: E402
 
 
 def empreinte(racine):

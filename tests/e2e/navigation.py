@@ -18,11 +18,12 @@ import threading
 import time
 import urllib.parse
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+ICI = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [os.path.join(ICI, "..", "support"), os.path.join(ICI, "..", "..", "outils")]
 import bureau_de_test as bt  # noqa: E402
 from autorite import faire_autorite  # noqa: E402
 from programme import principal  # noqa: E402
-from site_de_test import HOTES_DE_BOUCLE, Site as SiteDeBase  # noqa: E402
+from site_local import HOTES_DE_BOUCLE, Site as SiteDeBase  # noqa: E402
 
 # The test build's authentication host and its one other in-window sign-in
 # host, served by the test site on the same port.

@@ -17,7 +17,7 @@ import threading
 import time
 
 ICI = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(ICI, "..", "support"))
+sys.path[:0] = [os.path.join(ICI, "..", "support"), os.path.join(ICI, "..", "..", "outils")]
 import bureau_de_test as bt  # noqa: E402
 import bureau  # noqa: E402
 from programme import principal  # noqa: E402

@@ -14,7 +14,8 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+ICI = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [os.path.join(ICI, "..", "support"), os.path.join(ICI, "..", "..", "outils")]
 import bureau_de_test as bt  # noqa: E402
 from autorite import faire_autorite  # noqa: E402
 from pages_de_test import SiteDeTest  # noqa: E402

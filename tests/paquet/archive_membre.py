@@ -13,10 +13,11 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+ICI = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [os.path.join(ICI, "..", "support"), os.path.join(ICI, "..", "..", "outils")]
 import bureau_de_test as bt  # noqa: E402
 from metadonnees import verifier_metadonnees  # noqa: E402
-from site_de_test import verifier  # noqa: E402
+from site_local import verifier  # noqa: E402
 from processus import PERSONNE, comme_personne, en_personne, processus_de, sortie  # noqa: E402
 
 FOND = (0x0A, 0x0D, 0x14)     # start page

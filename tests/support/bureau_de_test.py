@@ -16,7 +16,7 @@ import time
 import processus
 from autorite import CONFIANCE
 from processus import terminer  # noqa: F401 (the one way to stop what a test started)
-from site_de_test import Echec  # noqa: F401 (one failure for the desktop and the site)
+from site_local import Echec  # noqa: F401 (one failure for the desktop and the site)
 
 LARGEUR, HAUTEUR = 1920, 1080
 ACCESSIBILITE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "accessibilite.py")

@@ -1,6 +1,6 @@
-"""Programs the tests and benches start: one place that runs them, starts
-them in the background, runs them as an unprivileged user, finds them and
-stops them.
+"""Programs the tests, benches and the demo start: one place that runs them,
+starts them in the background, runs them as an unprivileged user, finds them
+and stops them.
 """
 import os
 import pwd
