@@ -12,7 +12,6 @@ import html
 import json
 import os
 import re
-import subprocess
 import sys
 import threading
 import time
@@ -335,12 +334,12 @@ def cas_verification(e):
         """Another window takes the focus for a while, then the program's window gets it back."""
         autre = e.bureau._lancer(["xmessage", "-name", "autre", "autre fenêtre"])
         fenetre_autre = e.bureau.fenetre("autre", 20)
-        subprocess.run(["xdotool", "windowactivate", "--sync", fenetre_autre], env=e.bureau.env, check=True)
+        e.bureau.xdotool("windowactivate", "--sync", fenetre_autre)
         time.sleep(secondes)
         # The window manager may give the focus back as soon as the other window goes.
         retour = time.time()
         bt.terminer(autre)
-        subprocess.run(["xdotool", "windowactivate", "--sync", fenetre], env=e.bureau.env, check=True)
+        e.bureau.xdotool("windowactivate", "--sync", fenetre)
         return retour
 
     # Away for a few seconds: no check.

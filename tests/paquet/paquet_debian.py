@@ -14,7 +14,6 @@ import glob
 import json
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 
@@ -47,8 +46,7 @@ def installe():
 
 def retirer():
     if sortie(["dpkg-query", "-W", "orvane"]).returncode == 0:
-        subprocess.run(["apt-get", "purge", "-y", "-q", *ATTENDRE_DPKG, "orvane"], env=APT, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL)
+        sortie(["apt-get", "purge", "-y", "-q", *ATTENDRE_DPKG, "orvane"], env=APT)
 
 
 def demarrer(artefacts):
