@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Start-up time and memory of the whole program against Chromium --app.
 
 Both run in turn, under the same private Xvfb desktop (openbox, private
@@ -21,11 +21,12 @@ whose only content is a web view loading the site's root,
 bench/vue_nue_outil.cpp) runs in the same turns: what WebKitGTK itself costs
 before any work of the program's; its first request is the root page, as
 Chromium's. With --vue-nue, the engine alone also runs through a copy of the
-start page, its files served under a private scheme as the program serves
-them (with `vers` set to the site's root, so that the welcome page is
-skipped): the floor of what the start page itself costs (its small local page
-and its check's round trip) without any of the program's work; its first
-request is the check. The same again with a menu bar above the view
+start page, its files served under a private scheme as the program serves them
+(as the asset generator writes them for the site's origin, read back from the
+table it generates; with `vers` set to the site's root, so that the welcome
+page is skipped): the floor of what the start page itself costs (its small
+local page and its check's round trip) without any of the program's work; its
+first request is the check. The same again with a menu bar above the view
 (--barre): the floor of a window that holds more than the view, for which the
 toolkit keeps a window-sized shared image on X11. With --programme-b, a second
 build of the program (a change to compare, A/B) runs in the same turns too,
@@ -33,24 +34,30 @@ before or after the first in alternate turns, with a profile of its own made
 the same way.
 Prints a table of medians over --tours runs.
 
-Usage: demarrage.py --programme build/e2e-app/app/orvane [--tours 10] [--port 44321]
-                    [--vue-nue build/bench/orvane-bench-vue-nue] [--programme-b OTHER]
+Usage: /usr/bin/python3 bench/demarrage.py --programme build/e2e-app/app/orvane [--tours 10] [--port 44321]
+         [--vue-nue build/bench/orvane-bench-vue-nue --generateur build/app/actifs/orvane-generer-actifs]
+         [--programme-b OTHER]
+(the system's python3, for python3-brotli.)
 """
 import argparse
+import base64
+import hashlib
 import os
+import re
 import shutil
 import statistics
-import subprocess
 import sys
 import time
 import urllib.parse
 
+import brotli
+
 ICI = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(ICI, "..", "tests", "support"))
+sys.path[:0] = [os.path.join(ICI, "..", "tests", "support"), os.path.join(ICI, "..", "outils")]
 import bureau_de_test as bt  # noqa: E402
 from autorite import faire_autorite  # noqa: E402
 from pages_de_test import SiteDeTest  # noqa: E402
-from processus import descendants, terminer  # noqa: E402
+from processus import descendants, executer, terminer  # noqa: E402
 
 
 NOMS = {"orvane b": "Orvane B", "vue nue": "engine alone", "vue nue depart": "engine alone + start page",
@@ -87,28 +94,31 @@ def mesurer(bureau, site, commande, ca, premiere_requete, env=()):
         time.sleep(0.5)
 
 
-def page_de_depart(dossier, origine):
-    """The start page's files in a folder, with the site origin written in as
-    the build does; the folder, and the page's address in the engine-alone
-    tool with `vers` set to the site's root."""
+def page_de_depart(dossier, generateur, origine):
+    """The local pages' files in a folder, as the asset generator writes them
+    for `origine` (each read back from the table it generates); the folder,
+    and the start page's address in the engine-alone tool with `vers` set to
+    the site's root."""
+    table = os.path.join(dossier, "table_actifs.cpp")
+    executer([generateur, os.path.join(ICI, "..", "pages"), table, origine])
+    with open(table) as f:
+        flux = re.findall(r"// (/\S+)\nconstexpr std::uint8_t flux_\d+\[\] = \{([^}]*)\};", f.read())
+    if "/index.html" not in (cle for cle, _ in flux):
+        raise RuntimeError(f"pas de page /index.html lue dans {table}")
     cible = os.path.join(dossier, "page-de-depart")
-    os.makedirs(cible, exist_ok=True)
-    for nom in ("index.html", "depart.css", "depart.js", "symbole.svg"):
-        with open(os.path.join(ICI, "..", "src", nom), encoding="utf-8") as f:
-            texte = f.read()
-        with open(os.path.join(cible, nom), "w", encoding="utf-8") as f:
-            f.write(texte.replace("__ORIGINE_DU_SITE__", origine))
+    for cle, octets in flux:
+        chemin = os.path.join(cible, cle.lstrip("/"))
+        os.makedirs(os.path.dirname(chemin), exist_ok=True)
+        with open(chemin, "wb") as f:
+            f.write(brotli.decompress(bytes(int(o) for o in octets.replace(",", " ").split())))
     return cible, "vue-nue://localhost/index.html?vers=" + urllib.parse.quote(origine + "/", safe="")
 
 
 def spki(ca):
-    cle = subprocess.run(["openssl", "x509", "-in", ca["cert"], "-pubkey", "-noout"], capture_output=True,
-                         check=True).stdout
-    der = subprocess.run(["openssl", "pkey", "-pubin", "-outform", "der"], input=cle, capture_output=True,
-                         check=True).stdout
-    empreinte = subprocess.run(["openssl", "dgst", "-sha256", "-binary"], input=der, capture_output=True,
-                               check=True).stdout
-    return subprocess.run(["base64"], input=empreinte, capture_output=True, check=True).stdout.decode().strip()
+    """The Base64 SHA-256 of the certificate's public key, as Chromium's SPKI list takes it."""
+    pem = executer(["openssl", "x509", "-in", ca["cert"], "-pubkey", "-noout"])
+    der = base64.b64decode("".join(ligne for ligne in pem.splitlines() if not ligne.startswith("-----")))
+    return base64.b64encode(hashlib.sha256(der).digest()).decode()
 
 
 def profil_accueil_vu(bureau, site, programme, ca):
@@ -117,7 +127,7 @@ def profil_accueil_vu(bureau, site, programme, ca):
     debut = time.time()
     bureau.fenetre("Orvane", 60)
     time.sleep(4)
-    subprocess.run(["xdotool", "mousemove", "960", "540"], env=bureau.env)
+    bureau.xdotool("mousemove", "960", "540")
     bureau.touches("Return")
     site.attendre("/chargement-termine", 60, debut)
     bureau.touches("alt+F4")
@@ -133,9 +143,12 @@ def main():
     p.add_argument("--port", type=int, default=44321)
     p.add_argument("--sans-chromium", action="store_true")
     p.add_argument("--vue-nue", help="the engine-alone tool, run in the same turns")
+    p.add_argument("--generateur", help="orvane-generer-actifs, which writes the start page the tool serves")
     p.add_argument("--env", action="append", default=[], help="NAME=value for the program's runs (to compare)")
     p.add_argument("--programme-b", help="another build of the program, run in the same turns (A/B)")
     args = p.parse_args()
+    if args.vue_nue and not args.generateur:
+        p.error("--vue-nue needs --generateur")
     dossier = bt.dossier_temporaire("orvane-bench-")
     ca = faire_autorite(os.path.join(dossier, "autorite"))
     site = SiteDeTest(ca, args.port)
@@ -153,7 +166,7 @@ def main():
                 modeles[nom] = os.path.join(dossier, f"modele-donnees-{len(modeles)}")
                 shutil.copytree(profil_accueil_vu(bureau, site, programme, ca), modeles[nom])
             origine = f"https://localhost:{args.port}/"
-            depart = page_de_depart(dossier, origine.rstrip("/"))
+            depart = page_de_depart(dossier, args.generateur, origine.rstrip("/")) if args.vue_nue else None
             for tour in range(args.tours):
                 # A/B in alternate order, so that neither always runs first.
                 ordre = list(programmes) if tour % 2 == 0 else list(reversed(programmes))

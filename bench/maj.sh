@@ -9,8 +9,8 @@
 #    byte received to verification done in that download;
 # 3. peak resident memory of a check against hostile manifests (nested 100,000
 #    and 1,000,000 levels, endless) and of a download of an endless archive.
-# The test CA (tests/support/autorite.py) is trusted the system way, through
-# tests/support/confiance.
+# The test CA (outils/autorite.py) is trusted the system way, through
+# outils/confiance.
 #   bench/maj.sh [BUILD_DIR]   (default: build-bench, configured here)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -48,7 +48,7 @@ t = [float(l.split()[1]) for l in sys.stdin]
 print(f"after the last byte (pieces of 16 KiB): median {statistics.median(t):.3f} ms, max {max(t):.3f} ms")'
 
 echo "== check + download + verification from the loopback server"
-python3 "$racine/tests/support/autorite.py" autorite --nom "Orvane bench CA" --hote localhost --jours 1 >/dev/null
+python3 "$racine/outils/autorite.py" autorite --nom "Orvane bench CA" --hote localhost --jours 1 >/dev/null
 python3 - <<PY
 import json
 json.dump({"/m": {"status": 200, "body": json.dumps({"version": "0.4.0", "url": "https://localhost:PORT/archive",
@@ -57,14 +57,14 @@ json.dump({"/m": {"status": 200, "body": json.dumps({"version": "0.4.0", "url": 
 PY
 # The site ends when its input, held open here, closes.
 mkfifo entree sortie
-python3 "$racine/tests/support/site_de_test.py" --cert autorite/serveur.pem --key autorite/serveur.key \
+python3 "$racine/outils/site_local.py" --cert autorite/serveur.pem --key autorite/serveur.key \
   --routes routes.json <entree >sortie &
 serveur=$!
 exec 3>entree
 read -r port <sortie
 sed -i "s/PORT/$port/" routes.json
 confiance() {
-  "$racine/tests/support/confiance" autorite/bundle.crt "$@"
+  "$racine/outils/confiance" autorite/bundle.crt "$@"
 }
 for i in 1 2 3; do
   confiance "$outil" chercher "https://localhost:$port/m" cle.b64

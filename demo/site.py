@@ -11,10 +11,10 @@ the demo is "redeployed" (/__redeployer, or the home page's button), and the upd
 its signed archive (files under STATE/telechargements, written by
 scripts/run through scripts/publier).
 
-These are routes on the tests' loopback site (tests/support/site_de_test.py).
-The TLS certificate is issued by the test CA maker's CA, made on first use in
+These are routes on the loopback site the tests use too (outils/site_local.py).
+The TLS certificate is issued by a CA of outils/autorite.py's, made on first use in
 STATE/autorite; only the demo program trusts it (scripts/run starts it through
-tests/support/confiance with that CA's bundle). Each request is appended to
+outils/confiance with that CA's bundle). Each request is appended to
 STATE/site.log.
 """
 import argparse
@@ -24,9 +24,9 @@ import pathlib
 import sys
 import threading
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests" / "support"))
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "outils"))
 from autorite import faire_autorite  # noqa: E402
-from site_de_test import Site  # noqa: E402
+from site_local import Site  # noqa: E402
 
 ICONE = (b'<svg xmlns="http://www.w3.org/2000/svg" viewBox="20.5 19 63 62">'
          b'<path fill="#fff" d="M61.5 21.72 A30 30 0 1 0 61.5 78.28 L61.5 63.75 A17 17 0 1 1 61.5 36.25 Z"/>'

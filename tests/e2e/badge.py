@@ -11,15 +11,15 @@ Usage: badge.py --programme PATH --port N --artefacts DIR CASE
 """
 import json
 import os
-import subprocess
 import sys
 import threading
 import time
 
 ICI = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(ICI, "..", "support"))
+sys.path[:0] = [os.path.join(ICI, "..", "support"), os.path.join(ICI, "..", "..", "outils")]
 import bureau_de_test as bt  # noqa: E402
 import bureau  # noqa: E402
+from processus import attendre_fin, lancer_avec_tubes  # noqa: E402
 from programme import principal  # noqa: E402
 
 LANCEUR = os.path.join(ICI, "..", "support", "factices", "lanceur.py")
@@ -107,8 +107,8 @@ class Essai(bureau.Essai):
         self.signaux = []
 
     def ecouter_le_lanceur(self):
-        lanceur = subprocess.Popen(["/usr/bin/python3", LANCEUR], env=self.bureau.env, stdin=subprocess.PIPE,
-                                   stdout=subprocess.PIPE, text=True)
+        lanceur = lancer_avec_tubes(["/usr/bin/python3", LANCEUR], self.bureau.env,
+                                    os.path.join(self.dossier, "lanceur.log"), entree=True)
         self.bureau.processus.append(lanceur)
         pret = threading.Event()
 
@@ -128,7 +128,7 @@ def cas_badge(e):
     debut = time.time()
     programme = e.lancer("orvane://badge")
     e.bureau.fenetre("Orvane", 30)
-    subprocess.run(["xdotool", "mousemove", str(bt.LARGEUR // 2), str(bt.HAUTEUR * 3 // 4)], env=e.bureau.env)
+    e.bureau.xdotool("mousemove", str(bt.LARGEUR // 2), str(bt.HAUTEUR * 3 // 4))
     attendus = {
         "types": "function/function",
         # The web platform's own error, for each value it refuses.
@@ -149,9 +149,7 @@ def cas_badge(e):
     bt.attendre(lambda: len(e.signaux) >= 4, 10, "le badge 5 au lanceur")
     e.capture("badge")
     e.bureau.touches("alt+F4")
-    try:
-        programme.wait(15)
-    except subprocess.TimeoutExpired:
+    if attendre_fin(programme, 15) is None:
         raise bt.Echec("le programme ne s'est pas terminé à la fermeture de sa fenêtre")
     # Taken away at the end, and nothing else was ever sent.
     bt.attendre(lambda: len(e.signaux) >= 5, 10, "le badge retiré à la fin")

@@ -12,17 +12,17 @@ Usage: bureau.py --programme PATH --port N --artefacts DIR CASE
 """
 import os
 import re
-import subprocess
 import sys
 import time
 import urllib.parse
 
 ICI = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(ICI, "..", "support"))
+sys.path[:0] = [os.path.join(ICI, "..", "support"), os.path.join(ICI, "..", "..", "outils")]
 import bureau_de_test as bt  # noqa: E402
 from autorite import faire_autorite  # noqa: E402
+from processus import executer  # noqa: E402
 from programme import principal  # noqa: E402
-from site_de_test import HOTES_DE_BOUCLE, Site  # noqa: E402
+from site_local import HOTES_DE_BOUCLE, Site  # noqa: E402
 
 ENTREE = os.path.join(ICI, "..", "..", "packaging", "linux", "com.orvane.mac.desktop.in")
 HAUT_DE_LA_BARRE = 40  # a height of the screen on the menu bar of the maximised window
@@ -139,8 +139,7 @@ class Essai:
         return programme, principale
 
     def selection(self, nom):
-        return subprocess.run(["xclip", "-o", "-selection", nom], env=self.bureau.env, capture_output=True,
-                              text=True).stdout
+        return self.bureau.sortie(["xclip", "-o", "-selection", nom])
 
 
 def cas_integration(e):
@@ -150,7 +149,7 @@ def cas_integration(e):
     debut = time.time()
     programme = e.lancer("orvane://a")
     principale = e.bureau.fenetre("Orvane", 30)
-    subprocess.run(["xdotool", "mousemove", str(bt.LARGEUR // 2), str(bt.HAUTEUR // 2)], env=e.bureau.env)
+    e.bureau.xdotool("mousemove", str(bt.LARGEUR // 2), str(bt.HAUTEUR // 2))
     largeur = float(e.signal("montree", "/a", debut, 60)["w"])
 
     # Docks match the window to its launcher by the desktop entry's StartupWMClass.
@@ -179,23 +178,19 @@ def cas_integration(e):
     e.bureau.touches("alt+Left")
     e.signal("montree", "/a", debut, 20)
     debut = time.time()
-    subprocess.run(["xdotool", "click", "9"], env=e.bureau.env, check=True)
+    e.bureau.xdotool("click", "9")
     e.signal("montree", "/b", debut, 20)
 
     # A dialog of the program: over the main window.
-    subprocess.run(["xclip", "-selection", "clipboard"], input=b"", env=e.bureau.env, check=True,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    e.bureau.copier(entree=b"")
     e.bureau.touches("ctrl+shift+v")
     e.dialogue("Coller mon lien de connexion", principale, "dialogue")
     e.fermer_dialogue("Coller mon lien de connexion")
 
     # About: over the window, in the interface language, with the version the
     # program gives on its command line.
-    version = subprocess.run([e.args.programme, "--version"], capture_output=True, text=True,
-                             check=True).stdout.split()[-1]
-    subprocess.run(["gdbus", "call", "--session", "--dest", "com.orvane.mac", "--object-path", "/com/orvane/mac",
-                    "--method", "org.gtk.Actions.Activate", "a-propos", "[]", "{}"], env=e.bureau.env, check=True,
-                   stdout=subprocess.DEVNULL)
+    version = executer([e.args.programme, "--version"]).split()[-1]
+    e.bureau.activer("a-propos")
     e.dialogue("À propos d’Orvane", principale, "a-propos")
     textes = bt.attendre(lambda: e.bureau.textes("À propos d’Orvane"), 20, "textes du panneau À propos")
     if version not in textes or "Orvane" not in textes:
@@ -218,7 +213,7 @@ def cas_clavier(e):
     opens under it, after it crossed the bar's titles, and after a menu was
     opened and closed from the keyboard."""
     # Where the bar's first titles will be, before the window opens.
-    subprocess.run(["xdotool", "mousemove", "40", str(HAUT_DE_LA_BARRE)], env=e.bureau.env, check=True)
+    e.bureau.xdotool("mousemove", "40", str(HAUT_DE_LA_BARRE))
     programme, principale = e.lancer_en("fr_FR.UTF-8", "/a")
     e.capture("pointeur-sur-la-barre")
     debut = time.time()
@@ -226,7 +221,7 @@ def cas_clavier(e):
     e.signal("touche", "/a", debut, 10, v="j")
     x, y, _, _ = e.geometrie(principale)
     for dx in range(20, 400, 40):
-        subprocess.run(["xdotool", "mousemove", str(x + dx), str(y + 12)], env=e.bureau.env, check=True)
+        e.bureau.xdotool("mousemove", str(x + dx), str(y + 12))
         time.sleep(0.1)
     debut = time.time()
     e.bureau.touches("k")

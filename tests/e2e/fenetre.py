@@ -7,11 +7,10 @@ while the menu bar stays readable over the dark window.
 Usage: fenetre.py --programme PATH --port N --artefacts DIR CASE
 """
 import os
-import subprocess
 import sys
 
 ICI = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(ICI, "..", "support"))
+sys.path[:0] = [os.path.join(ICI, "..", "support"), os.path.join(ICI, "..", "..", "outils")]
 import bureau_de_test as bt  # noqa: E402
 import processus  # noqa: E402
 from programme import Essai, principal  # noqa: E402
@@ -48,9 +47,7 @@ def cas_restauree(e):
     fenetre = e.fenetre_principale()
     bt.attendre(lambda: maximisee(e, fenetre), 20, "fenêtre maximisée")
     # Window → Zoom restores it, as the title bar's button would.
-    subprocess.run(["gdbus", "call", "--session", "--dest", "com.orvane.mac", "--object-path", "/com/orvane/mac",
-                    "--method", "org.gtk.Actions.Activate", "zoom", "[]", "{}"], env=e.bureau.env, check=True,
-                   stdout=subprocess.DEVNULL)
+    e.bureau.activer("zoom")
     bt.attendre(lambda: not maximisee(e, fenetre), 20, "fenêtre restaurée")
     largeur, hauteur = e.bureau.largeur, e.bureau.hauteur
 
@@ -65,7 +62,7 @@ def cas_restauree(e):
             raise bt.Echec(f"{ou}, la fenêtre restaurée déborde de l’écran {largeur}×{hauteur}: {cadre(e, fenetre)}")
     verifier("où le gestionnaire de fenêtres la place")
     # Another window manager may put it lower (the member's report: at y = 48, 728 pixels high).
-    subprocess.run(["xdotool", "windowmove", fenetre, "40", "48"], env=e.bureau.env, check=True)
+    e.bureau.xdotool("windowmove", fenetre, "40", "48")
     verifier("placée 48 pixels sous le haut de l’écran")
     e.capture("restauree")
     e.fermer(programme)
@@ -82,7 +79,7 @@ def mesure(chemin, geometrie, couleur=None):
         teinte = "#%02x%02x%02x" % couleur
         commande += ["-fuzz", "3%", "-fill", "black", "+opaque", teinte, "-fill", "white", "-opaque", teinte,
                      "-format", "%[fx:round(mean*w*h)]", "info:"]
-    return float(subprocess.run(commande, capture_output=True, text=True, check=True).stdout or 0)
+    return float(processus.executer(commande) or 0)
 
 
 def dialogue_et_barre(e, nom, sombre):

@@ -8,14 +8,14 @@ shown when the clipboard holds only a picture (screenshot of the dialog).
 Usage: menus.py --programme PATH --port N --artefacts DIR CASE
 """
 import os
-import subprocess
 import sys
 import time
 
 ICI = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, ICI)
-sys.path.insert(0, os.path.join(ICI, "..", "support"))
+sys.path[:0] = [os.path.join(ICI, "..", "support"), os.path.join(ICI, "..", "..", "outils")]
 import bureau_de_test as bt  # noqa: E402
+from processus import executer  # noqa: E402
 from programme import BLANC, principal  # noqa: E402
 
 HAUT_DU_MENU = 120  # rows of the screen holding the title and menu bars
@@ -36,12 +36,6 @@ def lancer_en(e, langue):
     return programme
 
 
-def presse_papiers(e, *commande, entree=b""):
-    # xclip stays in the background, serving the selection until the display ends.
-    subprocess.run(["xclip", "-selection", "clipboard", *commande], input=entree, env=e.bureau.env, check=True,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-
 def fermer_dialogue(e, titre):
     e.bureau.touches("Return")
     e.bureau.attendre_fermeture(titre)
@@ -56,7 +50,7 @@ def cas_langues(e):
         image = e.capture(f"barre-{langue}")
         bandes[langue] = image.octets[:3 * image.largeur * HAUT_DU_MENU]
         # An empty clipboard: the explanation, in the same language.
-        presse_papiers(e, entree=b"")
+        e.bureau.copier(entree=b"")
         e.bureau.touches("ctrl+shift+v")
         e.bureau.fenetre(dialogue, 20)
         e.attendre_image(FOND_DU_DIALOGUE, 0.01, f"dialogue-{langue}", 10)
@@ -71,7 +65,7 @@ def cas_coller(e):
     e.site.demarrer()
     programme = lancer_en(e, "fr_FR.UTF-8")
     lien = f"https://localhost:{e.args.port}/connexion?jeton=abc"
-    presse_papiers(e, entree=f"Votre lien de connexion :\n<{lien}>.\n".encode())
+    e.bureau.copier(entree=f"Votre lien de connexion :\n<{lien}>.\n".encode())
     debut = time.time()
     e.bureau.touches("ctrl+shift+v")
     # Through the start page: the site is tested first, then the link opens.
@@ -80,8 +74,8 @@ def cas_coller(e):
 
     # Nothing but a picture on the clipboard: the explanation.
     image = os.path.join(e.dossier, "image.png")
-    subprocess.run(["convert", "-size", "8x8", "xc:#c9975a", image], check=True)
-    presse_papiers(e, "-t", "image/png", "-i", image)
+    executer(["convert", "-size", "8x8", "xc:#c9975a", image])
+    e.bureau.copier("-t", "image/png", "-i", image)
     e.bureau.touches("ctrl+shift+v")
     e.bureau.fenetre("Coller mon lien de connexion", 20)
     # The dialog is up once its dark background has painted.

@@ -14,14 +14,14 @@ import argparse
 import filecmp
 import os
 import shutil
-import subprocess
 import sys
 import time
 
 ICI = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, ICI)
-sys.path.insert(0, os.path.join(ICI, "..", "support"))
+sys.path[:0] = [os.path.join(ICI, "..", "support"), os.path.join(ICI, "..", "..", "outils")]
 import bureau_de_test as bt  # noqa: E402
+from processus import executer  # noqa: E402
 from programme import GLACIER, Essai  # noqa: E402
 
 PUBLIER = os.path.join(ICI, "..", "..", "scripts", "publier")
@@ -41,10 +41,10 @@ def installer_et_publier(e):
     prefixe = os.path.join(e.dossier, "prefixe")
     shutil.copytree(os.path.join(a.arbre, f"installe-{a.ancienne}"), prefixe, symlinks=True)
     publication = os.path.join(e.dossier, "publication")
-    subprocess.run([sys.executable, PUBLIER, "--application", bundle(os.path.join(a.arbre, f"installe-{a.nouvelle}")),
-                    "--version", a.nouvelle, "--cle", os.path.join(a.arbre, "cle", "orvane.key"),
-                    "--adresse", f"https://localhost:{a.port}/telechargements", "--notes", "Corrections",
-                    "--sortie", publication], check=True, stdout=subprocess.DEVNULL)
+    executer([sys.executable, PUBLIER, "--application", bundle(os.path.join(a.arbre, f"installe-{a.nouvelle}")),
+              "--version", a.nouvelle, "--cle", os.path.join(a.arbre, "cle", "orvane.key"),
+              "--adresse", f"https://localhost:{a.port}/telechargements", "--notes", "Corrections",
+              "--sortie", publication])
     a.programme = os.path.join(bundle(prefixe), "orvane")
     e.site.telechargements = publication
     e.site.demarrer()

@@ -22,15 +22,14 @@ import json
 import os
 import shutil
 import stat
-import subprocess
 import sys
 import tempfile
 
 ICI = os.path.dirname(os.path.abspath(__file__))
 PUBLIER = os.path.join(ICI, "..", "..", "scripts", "publier")
-sys.path.insert(0, os.path.join(ICI, "..", "support"))
-from processus import PERSONNE, en_personne  # noqa: E402
-from site_de_test import Echec, verifier  # noqa: E402
+sys.path.insert(0, os.path.join(ICI, "..", "..", "outils"))
+from processus import PERSONNE, en_personne, executer  # noqa: E402
+from site_local import Echec, verifier  # noqa: E402
 
 
 def empreinte(racine):
@@ -77,10 +76,9 @@ class Banc:
         """Signs the bundle as `version`; the archive's path and the manifest's signature."""
         self.rang += 1
         sortie = os.path.join(self.tmp, f"publication-{self.rang}")
-        subprocess.run([sys.executable, PUBLIER, "--application", application, "--version", version,
-                        "--cle", os.path.join(self.args.arbre, "cle", "orvane.key"),
-                        "--adresse", "https://localhost/telechargements", "--sortie", sortie],
-                       check=True, stdout=subprocess.DEVNULL)
+        executer([sys.executable, PUBLIER, "--application", application, "--version", version,
+                  "--cle", os.path.join(self.args.arbre, "cle", "orvane.key"),
+                  "--adresse", "https://localhost/telechargements", "--sortie", sortie])
         with open(os.path.join(sortie, "mises-a-jour.json")) as f:
             entree = json.load(f)["platforms"]["linux-x86_64-app"]
         archive = os.path.join(sortie, os.path.basename(entree["url"]).replace("%2B", "+"))

@@ -12,17 +12,17 @@ import html
 import json
 import os
 import re
-import subprocess
 import sys
 import threading
 import time
 import urllib.parse
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+ICI = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [os.path.join(ICI, "..", "support"), os.path.join(ICI, "..", "..", "outils")]
 import bureau_de_test as bt  # noqa: E402
 from autorite import faire_autorite  # noqa: E402
 from programme import principal  # noqa: E402
-from site_de_test import HOTES_DE_BOUCLE, Site as SiteDeBase  # noqa: E402
+from site_local import HOTES_DE_BOUCLE, Site as SiteDeBase  # noqa: E402
 
 # The test build's authentication host and its one other in-window sign-in
 # host, served by the test site on the same port.
@@ -334,12 +334,12 @@ def cas_verification(e):
         """Another window takes the focus for a while, then the program's window gets it back."""
         autre = e.bureau._lancer(["xmessage", "-name", "autre", "autre fenêtre"])
         fenetre_autre = e.bureau.fenetre("autre", 20)
-        subprocess.run(["xdotool", "windowactivate", "--sync", fenetre_autre], env=e.bureau.env, check=True)
+        e.bureau.xdotool("windowactivate", "--sync", fenetre_autre)
         time.sleep(secondes)
         # The window manager may give the focus back as soon as the other window goes.
         retour = time.time()
         bt.terminer(autre)
-        subprocess.run(["xdotool", "windowactivate", "--sync", fenetre], env=e.bureau.env, check=True)
+        e.bureau.xdotool("windowactivate", "--sync", fenetre)
         return retour
 
     # Away for a few seconds: no check.

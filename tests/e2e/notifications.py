@@ -11,15 +11,15 @@ Usage: notifications.py --programme PATH --port N --artefacts DIR CASE
 """
 import json
 import os
-import subprocess
 import sys
 import threading
 import time
 
 ICI = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(ICI, "..", "support"))
+sys.path[:0] = [os.path.join(ICI, "..", "support"), os.path.join(ICI, "..", "..", "outils")]
 import bureau_de_test as bt  # noqa: E402
 import bureau  # noqa: E402
+from processus import lancer_avec_tubes  # noqa: E402
 from programme import principal  # noqa: E402
 
 SERVICE = os.path.join(ICI, "..", "support", "factices", "notifications.py")
@@ -111,8 +111,8 @@ class Essai(bureau.Essai):
         self.service = None
 
     def demarrer_service(self, *capacites):
-        self.service = subprocess.Popen(["/usr/bin/python3", SERVICE, *capacites], env=self.bureau.env,
-                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self.service = lancer_avec_tubes(["/usr/bin/python3", SERVICE, *capacites], self.bureau.env,
+                                         os.path.join(self.dossier, "notifications.log"), entree=True)
         self.bureau.processus.append(self.service)
         pret = threading.Event()
 
@@ -155,7 +155,7 @@ class Essai(bureau.Essai):
         debut = time.time()
         programme = self.lancer("orvane://alertes")
         principale = self.bureau.fenetre("Orvane", 30)
-        subprocess.run(["xdotool", "mousemove", *map(str, HAUT)], env=self.bureau.env)
+        self.bureau.xdotool("mousemove", *map(str, HAUT))
         montree = self.signal("montree", "/alertes", debut, 60)
         self.signal("montree", "/cadre", debut, 30)
         return programme, principale, montree
@@ -172,9 +172,7 @@ class Essai(bureau.Essai):
     def a_propos(self, code, principale, nom, bouton=None, attendu=None):
         """About's texts; with a button's name, that button pressed first, and
         with a text expected, once About shows it (or after 20 s)."""
-        subprocess.run(["gdbus", "call", "--session", "--dest", "com.orvane.mac", "--object-path",
-                        "/com/orvane/mac", "--method", "org.gtk.Actions.Activate", "a-propos", "[]", "{}"],
-                       env=self.bureau.env, check=True, stdout=subprocess.DEVNULL)
+        self.bureau.activer("a-propos")
         self.dialogue(A_PROPOS[code], principale, nom)
         if bouton is not None:
             self.bureau.presser(A_PROPOS[code], bouton)
@@ -233,7 +231,7 @@ def cas_autoriser(e):
     notification = e.notification(avant)
 
     # A click on it: the window comes back from minimised and the page hears it.
-    subprocess.run(["xdotool", "windowminimize", "--sync", principale], env=e.bureau.env, check=True)
+    e.bureau.xdotool("windowminimize", "--sync", principale)
     debut = time.time()
     e.cliquer_notification(notification["id"])
     e.signal("clic", "/alertes", debut)
@@ -304,7 +302,7 @@ def cas_changer_d_avis(e):
         if attendu not in textes:
             raise bt.Echec(f"À propos ne dit pas « {ligne} » après « {bouton} »: {textes}")
         # The member's own reload, as they would after changing their mind.
-        subprocess.run(["xdotool", "mousemove", *map(str, HAUT)], env=e.bureau.env)
+        e.bureau.xdotool("mousemove", *map(str, HAUT))
         e.bureau.touches("ctrl+r")
         e.signal("montree", "/alertes", debut, v=decision)
         avant = len(e.appels)

@@ -9,12 +9,11 @@ namespace) the menu has no spelling entries and the program goes on.
 Usage: orthographe.py --programme PATH --port N --artefacts DIR CASE
 """
 import os
-import subprocess
 import sys
 import time
 
 ICI = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(ICI, "..", "support"))
+sys.path[:0] = [os.path.join(ICI, "..", "support"), os.path.join(ICI, "..", "..", "outils")]
 import bureau_de_test as bt  # noqa: E402
 import bureau  # noqa: E402
 from programme import principal  # noqa: E402
@@ -62,13 +61,13 @@ def menu_sur_le_mot(e, code, attendus, absents=()):
     cible = (x + 150, y + 90)
     e.bureau.cliquer(*cible)
     e.signal("focus", "/ecrire", debut, 20)
-    subprocess.run(["xdotool", "type", "--delay", "60", MOT + " "], env=e.bureau.env, check=True)
+    e.bureau.xdotool("type", "--delay", "60", MOT + " ")
     time.sleep(1)
     # The engine's red wavy line under the word, and only with a dictionary.
     rouge = e.capture(f"souligne-{code}" + ("-sans-dictionnaire" if absents else "")).compte(ROUGE, 60)
     if (rouge < 30) != bool(absents):
         raise bt.Echec(f"{rouge} pixels rouges sous le mot" + (" sans dictionnaire" if absents else ""))
-    subprocess.run(["xdotool", "mousemove", *map(str, cible), "click", "3"], env=e.bureau.env, check=True)
+    e.bureau.xdotool("mousemove", *map(str, cible), "click", "3")
 
     def menu():
         textes = e.bureau.textes("Orvane")

@@ -10,14 +10,15 @@ Usage: programme.py --programme PATH --port N --artefacts DIR CASE
 import argparse
 import os
 import re
-import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+ICI = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [os.path.join(ICI, "..", "support"), os.path.join(ICI, "..", "..", "outils")]
 import bureau_de_test as bt  # noqa: E402
 from autorite import faire_autorite  # noqa: E402
 from pages_de_test import SiteDeTest  # noqa: E402
+from processus import attendre_fin  # noqa: E402
 
 FOND = (0x0A, 0x0D, 0x14)      # start page and window background
 GLACIER = (0xED, 0xF5, 0xF7)   # welcome page background
@@ -45,7 +46,7 @@ class Essai:
     def fenetre_principale(self):
         fenetre = self.bureau.fenetre("Orvane", 30)
         # The pointer rests on the page, not on the menu bar.
-        subprocess.run(["xdotool", "mousemove", str(bt.LARGEUR // 2), str(bt.HAUTEUR // 2)], env=self.bureau.env)
+        self.bureau.xdotool("mousemove", str(bt.LARGEUR // 2), str(bt.HAUTEUR // 2))
         return fenetre
 
     def attendre_image(self, couleur, part, nom, delai=20):
@@ -56,10 +57,10 @@ class Essai:
 
     def fermer(self, programme):
         self.bureau.touches("alt+F4")
-        try:
-            return programme.wait(15)
-        except subprocess.TimeoutExpired:
+        code = attendre_fin(programme, 15)
+        if code is None:
             raise bt.Echec("le programme ne s'est pas terminé à la fermeture de sa fenêtre")
+        return code
 
     def passer_accueil(self):
         """First launch: the welcome page, then Continue leads to the site's sign-in page."""

@@ -13,15 +13,15 @@ Usage: recherche.py --programme PATH --port N --artefacts DIR CASE
 """
 import configparser
 import os
-import subprocess
 import sys
 import time
 import urllib.parse
 
 ICI = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(ICI, "..", "support"))
+sys.path[:0] = [os.path.join(ICI, "..", "support"), os.path.join(ICI, "..", "..", "outils")]
 import bureau_de_test as bt  # noqa: E402
 import bureau  # noqa: E402
+from processus import sortie  # noqa: E402
 from programme import principal  # noqa: E402
 
 TITRE = "Rapport trimestriel des abonnés"
@@ -84,14 +84,14 @@ def parcours(e, langue, mise_en_page_abimee=False):
     debut = time.time()
     programme = e.lancer("orvane://rapport")
     principale = e.bureau.fenetre("Orvane", 30)
-    subprocess.run(["xdotool", "mousemove", str(bt.LARGEUR // 2), str(bt.HAUTEUR // 2)], env=e.bureau.env)
+    e.bureau.xdotool("mousemove", str(bt.LARGEUR // 2), str(bt.HAUTEUR // 2))
     e.signal("chargee", "/rapport", debut, 60)
 
     # Find: the count as the word is typed, whatever its case in the page.
     e.bureau.touches("ctrl+f")
     time.sleep(0.5)  # the bar slides in
     debut = time.time()
-    subprocess.run(["xdotool", "type", "--delay", "60", "orange"], env=e.bureau.env, check=True)
+    e.bureau.xdotool("type", "--delay", "60", "orange")
     e.selection(debut, "o1")
     bt.attendre(lambda: textes["compte"] in e.bureau.textes("Orvane"), 20, f"« {textes['compte']} » affiché")
     time.sleep(0.3)
@@ -103,7 +103,7 @@ def parcours(e, langue, mise_en_page_abimee=False):
     e.selection(e.apres_touches("shift+Return"), "o3")
     e.selection(e.apres_touches("ctrl+g"), "o1")
     e.bureau.touches("ctrl+a", "BackSpace")
-    subprocess.run(["xdotool", "type", "--delay", "60", "pamplemousse"], env=e.bureau.env, check=True)
+    e.bureau.xdotool("type", "--delay", "60", "pamplemousse")
     bt.attendre(lambda: textes["aucune"] in e.bureau.textes("Orvane"), 20, f"« {textes['aucune']} » affiché")
     e.capture(f"aucune-correspondance-{langue}")
     # Escape: the bar goes and the page gets the keys again.
@@ -126,7 +126,7 @@ def parcours(e, langue, mise_en_page_abimee=False):
     def texte_du_pdf():
         if not os.path.exists(pdf):
             return None
-        r = subprocess.run(["pdftotext", pdf, "-"], capture_output=True, text=True)
+        r = sortie(["pdftotext", pdf, "-"])
         return r.stdout if r.returncode == 0 and r.stdout.strip() else None
 
     texte = bt.attendre(texte_du_pdf, 30, "le PDF imprimé")

@@ -31,7 +31,7 @@ export const OPTIONS_NAVIGATEUR = {
 
 export const VERSION = '0.3.3';
 
-const SUPPORT = fileURLToPath(new URL('../support/', import.meta.url));
+const OUTILS = fileURLToPath(new URL('../../outils/', import.meta.url));
 const executer = promisify(execFile);
 
 export function lancerNavigateur() {
@@ -61,14 +61,14 @@ export async function exporterActifs(origineDuSite) {
   return dossier;
 }
 
-// The tests' loopback site (tests/support/site_de_test.py), with a CA of its
+// The tests' loopback site (outils/site_local.py), with a CA of its
 // own that the browser contexts accept, serving `table` (a table of routes in
 // that program's format, changed with `changerTable`). `requetes` is every
 // request so far, each in the journal before it was answered; `attendreRequete`
 // wakes as soon as a matching one is written there.
 export async function demarrerSite(table) {
   const dossier = await mkdtemp(join(tmpdir(), 'orvane-site-'));
-  const ca = JSON.parse((await executer('python3', [join(SUPPORT, 'autorite.py'), join(dossier, 'autorite')])).stdout);
+  const ca = JSON.parse((await executer('python3', [join(OUTILS, 'autorite.py'), join(dossier, 'autorite')])).stdout);
   const routes = join(dossier, 'routes.json');
   const journal = join(dossier, 'journal.jsonl');
   const changerTable = (nouvelle) => {
@@ -81,7 +81,7 @@ export async function demarrerSite(table) {
   writeFileSync(journal, '');
   const processus = spawn(
     'python3',
-    [join(SUPPORT, 'site_de_test.py'), '--cert', ca.cert, '--key', ca.cle, '--routes', routes, '--journal', journal],
+    [join(OUTILS, 'site_local.py'), '--cert', ca.cert, '--key', ca.cle, '--routes', routes, '--journal', journal],
     { stdio: ['pipe', 'pipe', 'inherit'] },
   );
   const [ligne] = await Promise.race([

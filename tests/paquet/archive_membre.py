@@ -9,14 +9,14 @@ installer names the package to install and installs nothing.
 import argparse
 import os
 import signal
-import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+ICI = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [os.path.join(ICI, "..", "support"), os.path.join(ICI, "..", "..", "outils")]
 import bureau_de_test as bt  # noqa: E402
 from metadonnees import verifier_metadonnees  # noqa: E402
-from site_de_test import verifier  # noqa: E402
+from site_local import verifier  # noqa: E402
 from processus import PERSONNE, comme_personne, en_personne, processus_de, sortie  # noqa: E402
 
 FOND = (0x0A, 0x0D, 0x14)     # start page
@@ -62,12 +62,9 @@ def cas_installation(archive, artefacts):
         home, installer = preparer(racine, archive)
         avant = contenu(home)
         with bt.Bureau(os.path.join(racine, "bureau")) as bureau:
-            bus = subprocess.Popen(comme_personne(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                                                  {"HOME": home, "PATH": "/usr/bin:/bin"}),
-                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+            bus, adresse = bt.bus_de_session({"HOME": home, "PATH": "/usr/bin:/bin"}, en_personne=True)
             env = {"HOME": home, "PATH": "/usr/bin:/bin", "DISPLAY": bureau.env["DISPLAY"], "LANG": "C.UTF-8",
-                   "GDK_BACKEND": "x11", "NO_AT_BRIDGE": "1",
-                   "DBUS_SESSION_BUS_ADDRESS": bus.stdout.readline().strip()}
+                   "GDK_BACKEND": "x11", "NO_AT_BRIDGE": "1", "DBUS_SESSION_BUS_ADDRESS": adresse}
             r = en_personne([installer], env)
             verifier(r.returncode == 0, f"installer: {r.stdout}{r.stderr}")
             prefixe = os.path.join(home, ".local")

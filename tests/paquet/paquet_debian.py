@@ -14,14 +14,14 @@ import glob
 import json
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+ICI = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [os.path.join(ICI, "..", "support"), os.path.join(ICI, "..", "..", "outils")]
 import bureau_de_test as bt  # noqa: E402
 from metadonnees import verifier_metadonnees  # noqa: E402
-from site_de_test import verifier  # noqa: E402
+from site_local import verifier  # noqa: E402
 from processus import PERSONNE, en_personne, sortie  # noqa: E402
 
 BUNDLE = "/usr/lib/orvane"
@@ -46,8 +46,7 @@ def installe():
 
 def retirer():
     if sortie(["dpkg-query", "-W", "orvane"]).returncode == 0:
-        subprocess.run(["apt-get", "purge", "-y", "-q", *ATTENDRE_DPKG, "orvane"], env=APT, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL)
+        sortie(["apt-get", "purge", "-y", "-q", *ATTENDRE_DPKG, "orvane"], env=APT)
 
 
 def demarrer(artefacts):

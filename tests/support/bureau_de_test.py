@@ -8,7 +8,6 @@ import json
 import os
 import shutil
 import struct
-import subprocess
 import sys
 import tempfile
 import time
@@ -16,7 +15,7 @@ import time
 import processus
 from autorite import CONFIANCE
 from processus import terminer  # noqa: F401 (the one way to stop what a test started)
-from site_de_test import Echec  # noqa: F401 (one failure for the desktop and the site)
+from site_local import Echec  # noqa: F401 (one failure for the desktop and the site)
 
 LARGEUR, HAUTEUR = 1920, 1080
 ACCESSIBILITE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "accessibilite.py")
@@ -79,9 +78,8 @@ class Bureau:
         if not numero:
             raise Echec("Xvfb n'a pas démarré")
         self.env["DISPLAY"] = ":" + numero
-        bus = self._lancer(["dbus-daemon", "--session", "--nofork", "--print-address=1"], stdout=subprocess.PIPE,
-                           text=True)
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+        bus, self.env["DBUS_SESSION_BUS_ADDRESS"] = bus_de_session(self.env)
+        self.processus.append(bus)
         self._lancer(["openbox", "--sm-disable"])
         attendre(lambda: "window id" in self.sortie(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]), 20,
                  "gestionnaire de fenêtres")
@@ -92,7 +90,7 @@ class Bureau:
             terminer(p)
 
     def _lancer(self, commande, **options):
-        p = subprocess.Popen(commande, env=self.env, stderr=subprocess.DEVNULL, **options)
+        p = processus.lancer(commande, self.env, **options)
         self.processus.append(p)
         return p
 
@@ -108,8 +106,8 @@ class Bureau:
         """The windows of this title (a regular expression) now; an error of
         xdotool's fails the test instead of reading as "none"."""
         for _ in range(5):
-            r = subprocess.run(["xdotool", "search", *(["--onlyvisible"] if visibles else []), "--name", titre],
-                               env=self.env, capture_output=True, text=True)
+            r = processus.sortie(["xdotool", "search", *(["--onlyvisible"] if visibles else []), "--name", titre],
+                                 env=self.env)
             # A window that goes away while xdotool walks the tree is a race,
             # not an error: the walk is taken again.
             if "BadWindow" not in r.stderr:
@@ -127,8 +125,7 @@ class Bureau:
 
     def textes(self, titre):
         """The labels' texts of the window of this title, from the accessibility tree."""
-        r = subprocess.run(["/usr/bin/python3", ACCESSIBILITE, titre], env=self.env,
-                           capture_output=True, text=True, timeout=60)
+        r = processus.sortie(["/usr/bin/python3", ACCESSIBILITE, titre], env=self.env, timeout=60)
         if r.returncode != 0:
             raise Echec(f"arbre d'accessibilité illisible: {r.stderr.strip()[-500:]}")
         return json.loads(r.stdout)
@@ -136,8 +133,7 @@ class Bureau:
     def presser(self, titre, bouton):
         """Presses the button of this name in the window of this title, through
         the accessibility tree."""
-        r = subprocess.run(["/usr/bin/python3", ACCESSIBILITE, titre, bouton], env=self.env,
-                           capture_output=True, text=True, timeout=60)
+        r = processus.sortie(["/usr/bin/python3", ACCESSIBILITE, titre, bouton], env=self.env, timeout=60)
         if r.returncode != 0:
             raise Echec(f"bouton « {bouton} » introuvable: {r.stderr.strip()[-500:]}")
 
@@ -146,14 +142,27 @@ class Bureau:
 
     def capture(self, chemin):
         os.makedirs(os.path.dirname(chemin), exist_ok=True)
-        subprocess.run(["import", "-window", "root", chemin], env=self.env, check=True)
+        processus.executer(["import", "-window", "root", chemin], self.env)
         return Image(chemin)
 
+    def xdotool(self, *arguments):
+        processus.executer(["xdotool", *arguments], self.env)
+
     def cliquer(self, x, y):
-        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=self.env, check=True)
+        self.xdotool("mousemove", str(x), str(y), "click", "1")
 
     def touches(self, *touches):
-        subprocess.run(["xdotool", "key", *touches], env=self.env, check=True)
+        self.xdotool("key", *touches)
+
+    def activer(self, action):
+        """Activates one of the program's actions over the session bus, as its menus do."""
+        processus.executer(["gdbus", "call", "--session", "--dest", "com.orvane.mac", "--object-path",
+                            "/com/orvane/mac", "--method", "org.gtk.Actions.Activate", action, "[]", "{}"], self.env)
+
+    def copier(self, *options, entree=b""):
+        """Puts `entree` on the clipboard, or with xclip's options what they
+        name (a type and a file); xclip stays in the background, serving it."""
+        processus.executer(["xclip", "-selection", "clipboard", *options], self.env, entree)
 
 
 class Image:
@@ -161,7 +170,7 @@ class Image:
 
     def __init__(self, chemin):
         self.chemin = chemin
-        brut = subprocess.run(["convert", chemin, "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+        brut = processus.executer(["convert", chemin, "-depth", "8", "rgb:-"], binaire=True)
         self.octets = brut
         with open(chemin, "rb") as f:
             self.largeur = struct.unpack(">I", f.read(24)[16:20])[0]  # the PNG header's width
@@ -205,10 +214,18 @@ class Image:
     def compte(self, couleur, tolerance=6):
         """How many pixels have this colour (counted by ImageMagick)."""
         teinte = "#%02x%02x%02x" % tuple(couleur)
-        r = subprocess.run(["convert", self.chemin, "-fuzz", f"{tolerance * 100 / 255:.1f}%", "-fill", "black", "+opaque", teinte,
-                            "-fill", "white", "-opaque", teinte, "-format", "%[fx:round(mean*w*h)]", "info:"],
-                           capture_output=True, text=True, check=True)
-        return int(float(r.stdout.strip() or 0))
+        r = processus.executer(["convert", self.chemin, "-fuzz", f"{tolerance * 100 / 255:.1f}%", "-fill", "black",
+                                "+opaque", teinte, "-fill", "white", "-opaque", teinte,
+                                "-format", "%[fx:round(mean*w*h)]", "info:"])
+        return int(float(r.strip() or 0))
+
+
+def bus_de_session(env, en_personne=False):
+    """A private session bus started with this environment (as nobody when
+    asked): the bus and its address."""
+    commande = ["dbus-daemon", "--session", "--nofork", "--print-address=1"]
+    bus = processus.lancer_avec_tubes(processus.comme_personne(commande, env) if en_personne else commande, env)
+    return bus, bus.stdout.readline().strip()
 
 
 def dossier_temporaire(prefixe):

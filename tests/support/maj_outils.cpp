@@ -43,7 +43,7 @@ namespace {
 // A CA named `nom` and a certificate for "localhost" it signed, in `d`, by
 // the tests' one CA maker.
 Autorite fabriquer_autorite(const fs::path& d, const std::string& nom) {
-  exiger(executer({"python3", std::string(ORVANE_SOURCE_DIR) + "/tests/support/autorite.py", d.string(),
+  exiger(executer({"python3", std::string(ORVANE_SOURCE_DIR) + "/outils/autorite.py", d.string(),
                    "--nom", nom, "--hote", "localhost"},
                   nullptr),
          "autorite.py");
@@ -75,7 +75,7 @@ ServeurTest::ServeurTest(const nlohmann::json& r, const Autorite& a) {
   // It reads its input until closed, and writes its ports on its output.
   int entree[2], sortie[2];
   if (pipe2(entree, O_CLOEXEC) != 0 || pipe2(sortie, O_CLOEXEC) != 0) throw std::runtime_error("pipe2");
-  pid_ = lancer({"python3", std::string(ORVANE_SOURCE_DIR) + "/tests/support/site_de_test.py", "--cert",
+  pid_ = lancer({"python3", std::string(ORVANE_SOURCE_DIR) + "/outils/site_local.py", "--cert",
                  a.certificat.string(), "--key", a.cle.string(), "--routes",
                  (dossier_.chemin() / "routes.json").string(), "--journal",
                  (dossier_.chemin() / "journal.jsonl").string(), "--http"},

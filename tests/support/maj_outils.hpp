@@ -16,18 +16,18 @@ namespace orvane::test {
 std::string base64(std::string_view octets);
 
 // A test CA and a certificate for "localhost" it signed, made by
-// tests/support/autorite.py.
+// outils/autorite.py.
 struct Autorite {
   std::filesystem::path ca, certificat, cle;
 };
 // The CA the process trusts as a system one: the tests that use it run under
-// tests/support/confiance (ctest does that), which puts the bundle of the CA
+// outils/confiance (ctest does that), which puts the bundle of the CA
 // made in $ORVANE_AUTORITE in place of the system one.
 const Autorite& autorite();
 // Another one, which nothing trusts.
 const Autorite& autorite_inconnue();
 
-// The loopback site of site_de_test.py serving a table of routes, with a
+// The loopback site of outils/site_local.py serving a table of routes, with a
 // certificate of `a`, and its plain HTTP twin.
 class ServeurTest {
  public:

@@ -5,7 +5,7 @@ the options and addresses it documents."""
 import os
 
 from processus import sortie
-from site_de_test import verifier
+from site_local import verifier
 
 
 def verifier_metadonnees(share, manuel):

@@ -13,7 +13,7 @@ import html
 import os
 import time
 
-from site_de_test import Site
+from site_local import Site
 
 ICONE = (b'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">'
          b'<rect width="10" height="10" fill="#c9975a"/></svg>')

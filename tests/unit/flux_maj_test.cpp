@@ -1,5 +1,5 @@
 // The update flow through the shell double, against the loopback server, whose
-// CA the process trusts (ctest runs this suite under tests/support/confiance).
+// CA the process trusts (ctest runs this suite under outils/confiance).
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 // The check loop and the download against a loopback HTTPS server whose
 // certificate comes from a test CA that the process trusts as a system CA
-// (ctest runs this suite under tests/support/confiance).
+// (ctest runs this suite under outils/confiance).
 #include <gtest/gtest.h>
 
 #include <chrono>

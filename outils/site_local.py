@@ -21,7 +21,7 @@ Peers that fail:
                      client hangs up;
   "length": n        the Content-Length announced instead of the true one;
   "trickle": s       the body one byte every s seconds.
-  site_de_test.py --cert PEM --key KEY --routes FILE [--journal FILE] [--port N] [--http]
+  site_local.py --cert PEM --key KEY --routes FILE [--journal FILE] [--port N] [--http]
 prints the port (with --http, then the plain HTTP one), appends each request to
 the journal as one JSON line before answering it, and runs until its standard
 input closes or for at most ten minutes.
@@ -74,7 +74,7 @@ def absente(r):
     r.repondre(404, b"absent")
 
 
-# The whole-program tests' loopback hosts besides localhost (support/autorite.py).
+# The whole-program tests' loopback hosts besides localhost (autorite.py).
 HOTES_DE_BOUCLE = ("127.0.0.1", "127.0.0.2", "127.0.0.3")
 
 

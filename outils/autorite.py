@@ -14,7 +14,7 @@ import argparse
 import json
 import os
 
-from processus import sortie
+from processus import executer
 
 ICI = os.path.dirname(os.path.abspath(__file__))
 CONFIANCE = os.path.join(ICI, "confiance")
@@ -22,12 +22,6 @@ BUNDLE_SYSTEME = "/etc/ssl/certs/ca-certificates.crt"
 # The site, and the loopback hosts of the whole-program tests: another site,
 # the test build's authentication host and its other sign-in host.
 HOTES = ("localhost", "127.0.0.1", "127.0.0.2", "127.0.0.3")
-
-
-def _openssl(*arguments):
-    r = sortie(["openssl", *arguments])
-    if r.returncode != 0:
-        raise RuntimeError(f"openssl {arguments[0]} a échoué: {r.stderr.strip()}")
 
 
 def faire_autorite(dossier, nom="Orvane test CA", hotes=HOTES, jours=2, garder=False):
@@ -40,17 +34,17 @@ def faire_autorite(dossier, nom="Orvane test CA", hotes=HOTES, jours=2, garder=F
     if garder and all(os.path.exists(c) for c in chemins.values()):
         return chemins
     courbe = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes"]
-    _openssl("req", "-x509", *courbe, "-keyout", chemins["ca_cle"], "-out", chemins["ca"], "-days", str(jours),
-             "-subj", f"/CN={nom}", "-addext", "basicConstraints=critical,CA:TRUE",
-             "-addext", "keyUsage=critical,keyCertSign,cRLSign")
+    executer(["openssl", "req", "-x509", *courbe, "-keyout", chemins["ca_cle"], "-out", chemins["ca"],
+              "-days", str(jours), "-subj", f"/CN={nom}", "-addext", "basicConstraints=critical,CA:TRUE",
+              "-addext", "keyUsage=critical,keyCertSign,cRLSign"])
     demande, extensions = os.path.join(dossier, "serveur.csr"), os.path.join(dossier, "serveur.ext")
-    _openssl("req", *courbe, "-keyout", chemins["cle"], "-out", demande, "-subj", f"/CN={hotes[0]}")
+    executer(["openssl", "req", *courbe, "-keyout", chemins["cle"], "-out", demande, "-subj", f"/CN={hotes[0]}"])
     noms = ",".join(("IP:" if h.replace(".", "").isdigit() else "DNS:") + h for h in hotes)
     with open(extensions, "w") as f:
         f.write(f"subjectAltName={noms}\nbasicConstraints=CA:FALSE\nkeyUsage=digitalSignature\n"
                 "extendedKeyUsage=serverAuth\n")
-    _openssl("x509", "-req", "-in", demande, "-CA", chemins["ca"], "-CAkey", chemins["ca_cle"], "-CAcreateserial",
-             "-out", chemins["cert"], "-days", str(jours), "-extfile", extensions)
+    executer(["openssl", "x509", "-req", "-in", demande, "-CA", chemins["ca"], "-CAkey", chemins["ca_cle"],
+              "-CAcreateserial", "-out", chemins["cert"], "-days", str(jours), "-extfile", extensions])
     for reste in (demande, extensions, os.path.join(dossier, "ca.srl")):
         if os.path.exists(reste):
             os.remove(reste)

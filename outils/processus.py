@@ -1,11 +1,13 @@
-"""Programs the tests and benches start: one place that runs them, starts
-them in the background, runs them as an unprivileged user, finds them and
-stops them.
+"""Programs the tests, benches and the demo start: one place that runs them,
+starts them in the background, runs them as an unprivileged user, finds them
+and stops them.
 """
 import os
 import pwd
+import shlex
 import signal
 import subprocess
+import tempfile
 
 PERSONNE = pwd.getpwnam("nobody")
 
@@ -15,15 +17,40 @@ def sortie(commande, **options):
     return subprocess.run(commande, capture_output=True, text=True, **options)
 
 
+def executer(commande, env=None, entree=None, binaire=False):
+    """Runs the command, `entree` (text or bytes) on its input, and waits: its
+    output, as bytes when `binaire`; an error with its messages if it failed."""
+    # Files, not pipes: a program that leaves a child in the background (xclip
+    # serving the clipboard) would hold a pipe, and the wait, open.
+    with tempfile.TemporaryFile() as flux, tempfile.TemporaryFile() as erreurs:
+        r = subprocess.run(commande, env=env, input=entree.encode() if isinstance(entree, str) else entree,
+                           stdout=flux, stderr=erreurs)
+        if r.returncode != 0:
+            erreurs.seek(0)
+            raise RuntimeError(f"{shlex.join(commande)}: code {r.returncode}: "
+                               f"{erreurs.read().decode(errors='replace').strip()}")
+        flux.seek(0)
+        octets = flux.read()
+    return octets if binaire else octets.decode()
+
+
 def lancer(commande, env, journal=None, **options):
     """Starts the command in a session of its own (so that it can be stopped
     with what it starts), its output and errors appended to `journal` or dropped."""
     flux = open(journal, "ab") if journal else subprocess.DEVNULL
+    options = {"stdout": flux, "stderr": flux, **options}
     try:
-        return subprocess.Popen(commande, env=env, stdout=flux, stderr=flux, start_new_session=True, **options)
+        return subprocess.Popen(commande, env=env, start_new_session=True, **options)
     finally:
         if journal:
             flux.close()
+
+
+def lancer_avec_tubes(commande, env, journal=None, entree=False):
+    """Starts the command as `lancer` does, but with its output read through a
+    pipe, as text, and with `entree` its input written through one."""
+    return lancer(commande, env, journal, stdout=subprocess.PIPE, stdin=subprocess.PIPE if entree else None,
+                  text=True)
 
 
 def comme_personne(commande, env):
@@ -78,8 +105,15 @@ def terminer(processus, delai=10, avec_descendants=False):
             os.kill(pid, signal.SIGTERM)
         except OSError:
             pass
-    try:
-        processus.wait(delai)
-    except subprocess.TimeoutExpired:
+    if attendre_fin(processus, delai) is None:
         processus.kill()
         processus.wait()
+
+
+def attendre_fin(processus, delai):
+    """A started program's exit status once it has ended, or None if it still
+    runs after `delai` seconds."""
+    try:
+        return processus.wait(delai)
+    except subprocess.TimeoutExpired:
+        return None
