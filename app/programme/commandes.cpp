@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "constantes/constantes.hpp"
+#include "programme/dialogues.hpp"
 #include "programme/etat.hpp"
 #include "shell/langue.hpp"
 #include "programme/liens.hpp"
@@ -109,7 +110,7 @@ void coller_le_lien(shell::Application& app) {
   app.lire_presse_papiers([&app](std::optional<std::string> texte) {
     const std::optional<url::Url> lien = texte ? lien_dans(*texte) : std::nullopt;
     if (!lien) {
-      app.informer(std::string(t("Coller mon lien de connexion", "Paste My Sign-in Link")),
+      informer(app, std::string(t("Coller mon lien de connexion", "Paste My Sign-in Link")),
                    std::string(t("Aucun lien Orvane n\u2019est copié.\n\n"
                                  "Dans l\u2019e-mail « Votre lien de connexion », faites un clic droit sur le "
                                  "bouton, choisissez « Copier le lien », puis revenez ici et recommencez.",
