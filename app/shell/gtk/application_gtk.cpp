@@ -270,9 +270,10 @@ std::filesystem::path ApplicationGtk::dossier_des_donnees() const {
 }
 
 void ApplicationGtk::regler_notifications(std::vector<std::string> autorisees, std::vector<std::string> refusees) {
-  // An origin newly decided needs no more: the page that asked learnt the
-  // answer with it. One whose decision changed is still held the old way by
-  // the running web processes.
+  // Not the program's rule but the engine's: a web process keeps the
+  // decisions it started with. An origin newly decided needs no more (the
+  // page that asked learnt the answer with it); one whose decision changed is
+  // still held the old way by the running web processes, which are renewed.
   auto gardee = [](const std::vector<std::string>& avant, const std::vector<std::string>& apres) {
     return std::ranges::all_of(avant,
                                [&](const std::string& o) { return std::ranges::find(apres, o) != apres.end(); });
