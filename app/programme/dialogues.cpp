@@ -23,7 +23,8 @@ void informer(shell::Application& app, const std::string& titre, const std::stri
   if (actifs(app)) app.informer(titre, message);
 }
 
-void demander(shell::Application& app, shell::Question question, std::function<void(std::optional<bool>)> reponse) {
+void demander(shell::Application& app, shell::Question question,
+              std::function<void(std::optional<bool>)> reponse) {
   if (actifs(app)) {
     app.demander(std::move(question), std::move(reponse));
   } else {

@@ -17,6 +17,7 @@ void informer(shell::Application& app, const std::string& titre, const std::stri
 
 // As shell::Application::demander: on the main thread, the answer later on
 // the main thread.
-void demander(shell::Application& app, shell::Question question, std::function<void(std::optional<bool>)> reponse);
+void demander(shell::Application& app, shell::Question question,
+              std::function<void(std::optional<bool>)> reponse);
 
 }  // namespace orvane::programme

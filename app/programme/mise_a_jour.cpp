@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "config/contexte.hpp"
-#include "programme/dialogues.hpp"
-#include "shell/langue.hpp"
-#include "systeme/executable.hpp"
 #include "maj/actualiseur.hpp"
 #include "maj/installation.hpp"
 #include "maj/telechargement.hpp"
+#include "programme/dialogues.hpp"
+#include "shell/langue.hpp"
+#include "systeme/executable.hpp"
 
 namespace orvane::programme {
 
@@ -72,8 +72,8 @@ void chercher_une_mise_a_jour(shell::Application& app, const std::optional<std::
   app.lancer_tache([&app, executable, avant_la_question = std::move(avant_la_question)] {
     // The service checked the settings at start-up.
     const config::Contexte& contexte = app.contexte();
-    auto actualiseur =
-        maj::construire_actualiseur(contexte.reglages_services.mise_a_jour, contexte.version_semver, executable);
+    auto actualiseur = maj::construire_actualiseur(contexte.reglages_services.mise_a_jour,
+                                                   contexte.version_semver, executable);
     if (!actualiseur) return;
     auto cherchee = maj::chercher(actualiseur.valeur());
     if (!cherchee || !cherchee.valeur()) return;

@@ -8,8 +8,8 @@
 
 #include "programme/dialogues.hpp"
 #include "programme/etat.hpp"
-#include "shell/langue.hpp"
 #include "programme/site.hpp"
+#include "shell/langue.hpp"
 
 namespace orvane::programme {
 

@@ -11,8 +11,8 @@
 #include "programme/dialogues.hpp"
 #include "programme/etat.hpp"
 #include "programme/site.hpp"
-#include "support/shell_double.hpp"
 #include "support/langue_imposee.hpp"
+#include "support/shell_double.hpp"
 #include "url/form.hpp"
 
 namespace orvane::programme {

@@ -12,8 +12,8 @@
 namespace orvane::programme {
 namespace {
 
-const shell::Question question{.titre = "Titre", .message = "Message", .genre = {}, .bouton_oui = "Oui",
-                               .bouton_non = "Non"};
+const shell::Question question{
+    .titre = "Titre", .message = "Message", .genre = {}, .bouton_oui = "Oui", .bouton_non = "Non"};
 
 TEST(Dialogues, SansLeServiceRienNeSAfficheEtLaQuestionNAPasDeReponse) {
   test::ApplicationDouble app;

@@ -46,8 +46,8 @@ TEST_F(Evenements, ProcessusPerduRechargeSansBoucler) {
   const struct {
     int ms;
     bool recharge;
-  } pertes[] = {{1000, true}, {1001, false}, {6000, false}, {10999, false}, {11000, true},
-                {20999, false}, {60000, true}, {60000, false}};
+  } pertes[] = {{1000, true},  {1001, false},  {6000, false}, {10999, false},
+                {11000, true}, {20999, false}, {60000, true}, {60000, false}};
   for (const auto& perte : pertes) {
     const std::size_t avant = nombre("recharger");
     evenement(EvenementFenetre::processus_perdu, perte.ms);
@@ -68,8 +68,9 @@ TEST_F(Evenements, PremierePerteEtRechargementRefuse) {
 // Each input of the member counts once, and only inputs count: the hand-off
 // brake lets a second hand-off go after one.
 TEST_F(Evenements, LesEntreesDuMembreOuvrentLeFrein) {
-  for (auto e : {EvenementFenetre::entree, EvenementFenetre::focus_perdu, EvenementFenetre::focus_gagne,
-                 EvenementFenetre::fermeture_demandee, EvenementFenetre::processus_perdu, EvenementFenetre::entree})
+  for (auto e :
+       {EvenementFenetre::entree, EvenementFenetre::focus_perdu, EvenementFenetre::focus_gagne,
+        EvenementFenetre::fermeture_demandee, EvenementFenetre::processus_perdu, EvenementFenetre::entree})
     evenement(e);
   EXPECT_EQ(*etat.gestes.verrouiller(), 2u);
 

@@ -1,15 +1,16 @@
 // The update flow through the shell double, against the loopback server, whose
 // CA the process trusts (ctest runs this suite under tests/support/confiance).
+#include "programme/mise_a_jour.hpp"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include "programme/mise_a_jour.hpp"
 #include "programme/dialogues.hpp"
 #include "programme/etat.hpp"
+#include "support/langue_imposee.hpp"
 #include "support/maj_outils.hpp"
 #include "support/shell_double.hpp"
-#include "support/langue_imposee.hpp"
 
 namespace orvane::programme {
 namespace {
@@ -148,7 +149,8 @@ TEST_F(MajFlux, TextesDeLaQuestion) {
 TEST_F(MajFlux, LaQuestionVientApresCeQuiLaRetient) {
   auto app = application("0.4.0");
   std::function<void()> poser;
-  chercher_une_mise_a_jour(*app, paquet / "orvane", [&](std::function<void()> suite) { poser = std::move(suite); });
+  chercher_une_mise_a_jour(*app, paquet / "orvane",
+                           [&](std::function<void()> suite) { poser = std::move(suite); });
   app->derouler();
   ASSERT_TRUE(poser);
   EXPECT_TRUE(app->questions.empty());

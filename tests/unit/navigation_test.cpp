@@ -331,7 +331,8 @@ TEST(OuvrirDehors, SeulsHttpHttpsEtMailtoSontConfies) {
   test::ApplicationDouble app;
   Etat& etat = app.gerer(std::make_shared<Etat>());
   const url::Url a = u("https://exemple.com/?q=$(touch x);`touch x`&r='\"|x>y");
-  for (const url::Url& adresse : {a, u("javascript:alert(1)"), u("file:///etc/passwd"), u("mailto:a@exemple.com")}) {
+  for (const url::Url& adresse :
+       {a, u("javascript:alert(1)"), u("file:///etc/passwd"), u("mailto:a@exemple.com")}) {
     ++*etat.gestes.verrouiller();  // each one a click of the member
     ouvrir_dehors(app, adresse);
   }

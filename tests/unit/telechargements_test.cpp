@@ -12,8 +12,8 @@
 
 #include "programme/dialogues.hpp"
 #include "programme/etat.hpp"
-#include "support/langue_imposee.hpp"
 #include "support/fichiers.hpp"
+#include "support/langue_imposee.hpp"
 #include "support/shell_double.hpp"
 #include "support/variable_imposee.hpp"
 #include "support/xdg_open_enregistreur.hpp"
