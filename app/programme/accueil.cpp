@@ -1,5 +1,7 @@
 #include "programme/accueil.hpp"
 
+#include <utility>
+
 #include "programme/site.hpp"
 #include "url/form.hpp"
 
@@ -22,18 +24,20 @@ bool depart_sans_demande(const url::Url& page) {
 }  // namespace
 
 void Accueil::noter_page(const url::Url& page) {
-  std::lock_guard verrou(verrou_);
   if (passe_) return;
   // The welcome page itself, or the start page, which finishes loading even
   // when it hands over to the welcome: only the next page says which way it went.
   if (page_locale(page, "/accueil.html") || depart_sans_demande(page)) return;
   passe_ = true;
-  change_.notify_all();
+  for (auto& suite : std::exchange(en_attente_, {})) suite();
 }
 
-void Accueil::attendre_son_depart() {
-  std::unique_lock verrou(verrou_);
-  change_.wait(verrou, [this] { return passe_; });
+void Accueil::apres_son_depart(std::function<void()> suite) {
+  if (passe_) {
+    suite();
+  } else {
+    en_attente_.push_back(std::move(suite));
+  }
 }
 
 }  // namespace orvane::programme

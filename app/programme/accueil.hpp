@@ -1,7 +1,7 @@
 #pragma once
 
-#include <condition_variable>
-#include <mutex>
+#include <functional>
+#include <vector>
 
 #include "shell/shell.hpp"
 #include "url/url.hpp"
@@ -12,17 +12,18 @@ namespace orvane::programme {
 // the update question waits until the member has continued. The start page
 // without a requested page leads either to the welcome or to the site; once
 // a page other than these two loads, the welcome is over for this run.
-// Managed state: pages are noted on the main thread, a worker waits.
+// Managed state of the main thread: pages are noted as they load, and what
+// waits for the welcome to be over runs then.
 class Accueil {
  public:
   void noter_page(const url::Url& page);
-  // Returns once no welcome page stands in the way.
-  void attendre_son_depart();
+  // Runs `suite` once no welcome page stands in the way: at once, or when the
+  // page that ends it is noted.
+  void apres_son_depart(std::function<void()> suite);
 
  private:
-  std::mutex verrou_;
-  std::condition_variable change_;
   bool passe_ = false;
+  std::vector<std::function<void()>> en_attente_;
 };
 
 }  // namespace orvane::programme

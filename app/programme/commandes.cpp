@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "commun/utf8.hpp"
 #include "constantes/constantes.hpp"
+#include "programme/dialogues.hpp"
 #include "programme/etat.hpp"
-#include "shell/langue.hpp"
 #include "programme/liens.hpp"
 #include "programme/site.hpp"
-#include "commun/utf8.hpp"
+#include "shell/langue.hpp"
 
 namespace orvane::programme {
 
@@ -109,13 +110,13 @@ void coller_le_lien(shell::Application& app) {
   app.lire_presse_papiers([&app](std::optional<std::string> texte) {
     const std::optional<url::Url> lien = texte ? lien_dans(*texte) : std::nullopt;
     if (!lien) {
-      app.informer(std::string(t("Coller mon lien de connexion", "Paste My Sign-in Link")),
-                   std::string(t("Aucun lien Orvane n\u2019est copié.\n\n"
-                                 "Dans l\u2019e-mail « Votre lien de connexion », faites un clic droit sur le "
-                                 "bouton, choisissez « Copier le lien », puis revenez ici et recommencez.",
-                                 "No Orvane link is copied.\n\n"
-                                 "In the \u201CYour sign-in link\u201D email, right-click the button, choose "
-                                 "\u201CCopy Link\u201D, then come back here and try again.")));
+      informer(app, std::string(t("Coller mon lien de connexion", "Paste My Sign-in Link")),
+               std::string(t("Aucun lien Orvane n\u2019est copié.\n\n"
+                             "Dans l\u2019e-mail « Votre lien de connexion », faites un clic droit sur le "
+                             "bouton, choisissez « Copier le lien », puis revenez ici et recommencez.",
+                             "No Orvane link is copied.\n\n"
+                             "In the \u201CYour sign-in link\u201D email, right-click the button, choose "
+                             "\u201CCopy Link\u201D, then come back here and try again.")));
       return;
     }
     if (du_site(*lien)) {

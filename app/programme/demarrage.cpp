@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "programme/etat.hpp"
 #include "commun/fatal.hpp"
+#include "programme/etat.hpp"
+#include "programme/evenements.hpp"
 #include "programme/preparation.hpp"
-#include "programme/scripts.hpp"
 #include "systeme/fil.hpp"
 
 namespace orvane::programme {
@@ -30,7 +30,7 @@ shell::DescriptionApplication decrire_application(std::vector<shell::Service> se
   description.services = std::move(services);
   description.etats.gerer(std::make_shared<Etat>());
   description.preparation = preparer;
-  description.evenement_fenetre = gestionnaire_focus();
+  description.evenement_fenetre = gestionnaire_evenements();
   return description;
 }
 

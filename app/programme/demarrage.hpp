@@ -9,8 +9,8 @@
 namespace orvane::programme {
 
 // What the shell gets before the application is built: the services in the
-// given order, Etat with its initial values, the setup step and the focus
-// handler.
+// given order, Etat with its initial values, the setup step and the
+// window-event handler.
 shell::DescriptionApplication decrire_application(std::vector<shell::Service> services);
 
 // Runs the work on a new thread with an 8 MiB stack and waits for it; fatal

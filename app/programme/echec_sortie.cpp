@@ -1,8 +1,9 @@
 #include "programme/echec_sortie.hpp"
 
-#include <future>
+#include <optional>
 #include <string>
 
+#include "programme/dialogues.hpp"
 #include "shell/langue.hpp"
 #include "url/form.hpp"
 
@@ -37,15 +38,8 @@ void signaler_echec_sortie(shell::Application& app, const url::Url& adresse) {
 }
 
 void proposer_la_copie(shell::Application& app, shell::Question question, std::string copie) {
-  // The answer is waited for away from the main thread, as every question is.
-  app.lancer_tache([&app, question = std::move(question), copie = std::move(copie)]() mutable {
-    std::future<bool> reponse = app.demander(std::move(question));
-    try {
-      if (!reponse.get()) return;
-    } catch (const std::future_error&) {
-      return;  // the dialog could not be shown
-    }
-    app.sur_fil_principal([&app, copie] { app.ecrire_presse_papiers(copie); });
+  demander(app, std::move(question), [&app, copie = std::move(copie)](std::optional<bool> oui) {
+    if (oui.value_or(false)) app.ecrire_presse_papiers(copie);
   });
 }
 

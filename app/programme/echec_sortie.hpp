@@ -10,8 +10,8 @@ namespace orvane::programme {
 // alone), so that the user can carry on by hand.
 void signaler_echec_sortie(shell::Application& app, const url::Url& adresse);
 
-// Shows the question over the main window and copies `copie` to the
-// clipboard when the member answers yes. Returns at once.
+// On the main thread: shows the question over the main window and copies
+// `copie` to the clipboard when the member answers yes. Returns at once.
 void proposer_la_copie(shell::Application& app, shell::Question question, std::string copie);
 
 // The text the message offers to copy.

@@ -53,7 +53,13 @@ struct Notifications {
 // The application's one shared record. Each field has its own lock, and no
 // code holds two.
 struct Etat {
+  // Whether the program's dialogs show (the "dialog" service).
+  Protege<bool> dialogues{false};
   Protege<std::optional<systeme::Instant>> perte_du_focus;
+  // The last reload after the web process was lost.
+  Protege<std::optional<systeme::Instant>> relance_apres_perte;
+  // The member's key presses, clicks and touches in the window so far.
+  Protege<std::uint64_t> gestes{0};
   Protege<std::optional<url::Url>> derniere_page_du_site;
   // From the window's request to the authentication host until a site page
   // commits again: only then may the identity providers' pages stay.

@@ -1,13 +1,15 @@
 #include "programme/flux_maj.hpp"
 
-#include <future>
+#include <memory>
+#include <utility>
 
 #include "config/contexte.hpp"
-#include "shell/langue.hpp"
-#include "systeme/executable.hpp"
 #include "maj/actualiseur.hpp"
 #include "maj/installation.hpp"
 #include "maj/telechargement.hpp"
+#include "programme/dialogues.hpp"
+#include "shell/langue.hpp"
+#include "systeme/executable.hpp"
 
 namespace orvane::programme {
 
@@ -36,32 +38,52 @@ shell::Question question_de_mise_a_jour(const maj::MiseAJour& m) {
   };
 }
 
-void chercher_une_mise_a_jour(shell::Application& app, const std::function<void()>& avant_la_question) {
-  chercher_une_mise_a_jour(app, systeme::executable_courant(), avant_la_question);
+namespace {
+
+// The found update with what installs it, carried from one thread to the next.
+struct Trouvee {
+  maj::Actualiseur actualiseur;
+  maj::MiseAJour mise_a_jour;
+};
+
+// On a worker thread, after the member's yes.
+void installer(shell::Application& app, const Trouvee& trouvee) {
+  auto archive = maj::telecharger(trouvee.mise_a_jour, trouvee.actualiseur, {}, {});
+  if (!archive) return;
+  if (!maj::installer(trouvee.mise_a_jour, trouvee.actualiseur, archive.valeur())) return;
+  app.redemarrer();
+}
+
+// On the main thread.
+void poser_la_question(shell::Application& app, std::shared_ptr<const Trouvee> trouvee) {
+  demander(app, question_de_mise_a_jour(trouvee->mise_a_jour), [&app, trouvee](std::optional<bool> oui) {
+    if (oui.value_or(false)) app.lancer_tache([&app, trouvee] { installer(app, *trouvee); });
+  });
+}
+
+}  // namespace
+
+void chercher_une_mise_a_jour(shell::Application& app, AvantLaQuestion avant_la_question) {
+  chercher_une_mise_a_jour(app, systeme::executable_courant(), std::move(avant_la_question));
 }
 
 void chercher_une_mise_a_jour(shell::Application& app, const std::optional<std::filesystem::path>& executable,
-                              const std::function<void()>& avant_la_question) {
-  // The service checked the settings at start-up.
-  const config::Contexte& contexte = app.contexte();
-  auto actualiseur =
-      maj::construire_actualiseur(contexte.reglages_services.mise_a_jour, contexte.version_semver, executable);
-  if (!actualiseur) return;
-  auto trouvee = maj::chercher(actualiseur.valeur());
-  if (!trouvee || !trouvee.valeur()) return;
-  const maj::MiseAJour& mise_a_jour = *trouvee.valeur();
-  if (avant_la_question) avant_la_question();
-
-  std::future<bool> reponse = app.demander(question_de_mise_a_jour(mise_a_jour));
-  try {
-    if (!reponse.get()) return;
-  } catch (const std::future_error&) {
-    return;  // the dialog could not be shown
-  }
-  auto archive = maj::telecharger(mise_a_jour, actualiseur.valeur(), {}, {});
-  if (!archive) return;
-  if (!maj::installer(mise_a_jour, actualiseur.valeur(), archive.valeur())) return;
-  app.redemarrer();
+                              AvantLaQuestion avant_la_question) {
+  app.lancer_tache([&app, executable, avant_la_question = std::move(avant_la_question)] {
+    // The service checked the settings at start-up.
+    const config::Contexte& contexte = app.contexte();
+    auto actualiseur = maj::construire_actualiseur(contexte.reglages_services.mise_a_jour,
+                                                   contexte.version_semver, executable);
+    if (!actualiseur) return;
+    auto cherchee = maj::chercher(actualiseur.valeur());
+    if (!cherchee || !cherchee.valeur()) return;
+    auto trouvee = std::make_shared<const Trouvee>(
+        Trouvee{std::move(actualiseur.valeur()), std::move(*cherchee.valeur())});
+    app.sur_fil_principal([&app, trouvee, avant_la_question] {
+      if (!avant_la_question) return poser_la_question(app, trouvee);
+      avant_la_question([&app, trouvee] { poser_la_question(app, trouvee); });
+    });
+  });
 }
 
 }  // namespace orvane::programme

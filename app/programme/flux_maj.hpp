@@ -19,15 +19,19 @@ shell::Service service_mise_a_jour();
 // The update question for a published version, in the interface language.
 shell::Question question_de_mise_a_jour(const maj::MiseAJour& mise_a_jour);
 
-// Once per run, on a worker thread: checks for a newer version, asks the
-// user, then downloads, verifies, installs and restarts. Silent whenever a
-// step fails or the answer is no. `avant_la_question`, when given, runs on
-// the worker right before the question and may wait: the program keeps the
+// What runs the question once it may come: given the question's continuation,
+// it calls it on the main thread, at once or later. The program keeps the
 // question off a page the member must read first.
-void chercher_une_mise_a_jour(shell::Application& app, const std::function<void()>& avant_la_question = {});
+using AvantLaQuestion = std::function<void(std::function<void()> poser)>;
+
+// Once per run: checks for a newer version on a worker thread, then asks the
+// member on the main thread (after `avant_la_question`, when given); a yes
+// downloads, verifies and installs on a worker thread and restarts. Silent
+// whenever a step fails or the answer is no; nothing waits for the dialog.
+void chercher_une_mise_a_jour(shell::Application& app, AvantLaQuestion avant_la_question = {});
 
 // The same for the application whose running executable is `executable`.
 void chercher_une_mise_a_jour(shell::Application& app, const std::optional<std::filesystem::path>& executable,
-                              const std::function<void()>& avant_la_question = {});
+                              AvantLaQuestion avant_la_question = {});
 
 }  // namespace orvane::programme

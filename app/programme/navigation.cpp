@@ -1,6 +1,7 @@
 #include "programme/navigation.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -133,7 +134,9 @@ void chargement_page(shell::Application& app, shell::Fenetre& fenetre, const url
 void ouvrir_dehors(shell::Application& app, const url::Url& adresse) {
   const std::string_view schema = adresse.scheme();
   if (schema != "http" && schema != "https" && schema != "mailto") return;
-  if (!app.etat<Etat>().frein_sorties.verrouiller()->laisser_passer(adresse.href(), app.gestes())) return;
+  Etat& etat = app.etat<Etat>();
+  const std::uint64_t gestes = *etat.gestes.verrouiller();
+  if (!etat.frein_sorties.verrouiller()->laisser_passer(adresse.href(), gestes)) return;
   app.confier_au_systeme(adresse.href(), [&app, adresse] { signaler_echec_sortie(app, adresse); });
 }
 

@@ -1,16 +1,15 @@
 #include "programme/notifications.hpp"
 
 #include <cstdio>
-#include <exception>
-#include <future>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "shell/langue.hpp"
+#include "programme/dialogues.hpp"
 #include "programme/etat.hpp"
 #include "programme/site.hpp"
+#include "shell/langue.hpp"
 
 namespace orvane::programme {
 
@@ -98,18 +97,7 @@ void demande_permission(shell::Application& app, const shell::DemandePermission&
     if (notifications->question_posee) return;
     notifications->question_posee = true;
   }
-  // The dialog answers through a future: a task waits for it, and the answer
-  // comes back to the main thread.
-  auto futur = std::make_shared<std::future<bool>>(app.demander(question()));
-  app.lancer_tache([&app, futur] {
-    std::optional<bool> reponse;
-    try {
-      reponse = futur->get();
-    } catch (const std::future_error&) {
-      // No dialog: no answer.
-    }
-    app.sur_fil_principal([&app, reponse] { repondre_a_tous(app, reponse); });
-  });
+  demander(app, question(), [&app](std::optional<bool> reponse) { repondre_a_tous(app, reponse); });
 }
 
 bool notification_permise(shell::Application& app, const shell::NotificationPage& notification) {

@@ -72,9 +72,8 @@ shell::Resultat<> preparer(shell::Application& app) {
   app.ajouter_gestionnaire_menu(commande_du_menu);
   app.enregistrer_liens(ouvrir_liens);
   // The welcome page is read before the update question covers it.
-  app.lancer_tache([&app, accueil] {
-    chercher_une_mise_a_jour(app, [&accueil] { accueil->attendre_son_depart(); });
-  });
+  chercher_une_mise_a_jour(
+      app, [accueil](std::function<void()> poser) { accueil->apres_son_depart(std::move(poser)); });
   return {};
 }
 

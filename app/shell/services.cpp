@@ -35,10 +35,6 @@ Resultat<std::vector<std::string>> schemas_des_reglages(const config::Contexte& 
 }  // namespace
 
 struct ServicesDuShell {
-  static Resultat<> dialogues(Application& application) {
-    application.activer_dialogues();
-    return {};
-  }
   static Resultat<> liens_profonds(Application& application) {
     auto schemas = schemas_des_reglages(application.contexte());
     if (!schemas) return schemas.erreur();
@@ -46,10 +42,6 @@ struct ServicesDuShell {
     return {};
   }
 };
-
-Service service_dialogues() {
-  return {"dialog", ServicesDuShell::dialogues};
-}
 
 Service service_liens_profonds() {
   return {"deep-link", ServicesDuShell::liens_profonds};

@@ -6,10 +6,6 @@
 
 namespace orvane::shell {
 
-// Message dialogs: without it, informer shows nothing and demander gives no
-// answer.
-Service service_dialogues();
-
 // Addresses the system asks the program to open, for the URL schemes of the
 // "deep-link" service settings; enregistrer_liens receives them.
 Service service_liens_profonds();

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,7 +55,17 @@ struct CaracteristiquesFenetre {
   std::optional<double> x, y, largeur, hauteur;
 };
 
-enum class EvenementFenetre { focus_gagne, focus_perdu, fermeture_demandee };
+enum class EvenementFenetre {
+  focus_gagne,
+  focus_perdu,
+  fermeture_demandee,
+  // A key press, click or touch of the member in the window, before the page
+  // gets it.
+  entree,
+  // The view's web process ended unasked (a crash, out of memory): the view
+  // is blank until it loads again.
+  processus_perdu,
+};
 
 // The main window and its one web view. Every operation reports its error to
 // the caller and does nothing more.
@@ -277,17 +286,15 @@ class Application {
   // and centres them there), or to no window while there is none.
   // An information dialog with one OK button; returns at once.
   virtual void informer(const std::string& titre, const std::string& message) = 0;
-  // From a worker thread: shows the question on the main thread. The future
-  // gives true only for the affirmative button; it is broken (no answer) when
-  // the dialog cannot be shown.
-  virtual std::future<bool> demander(Question question) = 0;
+  // On the main thread: shows the question and returns at once. `reponse`
+  // runs once, later, on the main thread: true only for the affirmative
+  // button, false for any other way out, none when the dialog could not be
+  // shown.
+  virtual void demander(Question question, std::function<void(std::optional<bool>)> reponse) = 0;
 
   // Hands an address to the desktop's default handler and returns at once;
   // `echec` runs later on the main thread when no handler took it.
   virtual void confier_au_systeme(const std::string& adresse, std::function<void()> echec) = 0;
-  // The member's key presses, clicks and touches in the windows so far; only
-  // grows.
-  virtual std::uint64_t gestes() const = 0;
 
   // Reads the clipboard's plain text and calls back on the main thread with
   // it, or with nullopt when there is none or it cannot be read.
@@ -316,11 +323,10 @@ class Application {
  protected:
   virtual const EtatsGeres& etats() const = 0;
 
-  // Turned on by the shell's own services (shell/services.hpp) when they are
-  // registered: message dialogs, and delivery of the addresses of these URL
-  // schemes (lower-case, valid) to enregistrer_liens.
+  // Turned on by the shell's deep-link service (shell/services.hpp) when it
+  // is registered: delivery of the addresses of these URL schemes
+  // (lower-case, valid) to enregistrer_liens.
   friend struct ServicesDuShell;
-  virtual void activer_dialogues() = 0;
   virtual void activer_liens(std::vector<std::string> schemas) = 0;
 
  private:

@@ -1,6 +1,7 @@
 #include "support/shell_double.hpp"
 
 #include <sstream>
+#include <utility>
 
 namespace orvane::test {
 
@@ -81,14 +82,21 @@ void ApplicationDouble::informer(const std::string& titre, const std::string& me
   journal.push_back({"informer", titre + "\n" + message});
 }
 
-std::future<bool> ApplicationDouble::demander(shell::Question question) {
+void ApplicationDouble::demander(shell::Question question, std::function<void(std::optional<bool>)> reponse) {
   journal.push_back({"demander", question.titre});
   questions.push_back(std::move(question));
-  std::promise<bool> promesse;
-  auto futur = promesse.get_future();
-  if (reponse) promesse.set_value(*reponse);
-  // Otherwise the promise dies unanswered: the future is broken.
-  return futur;
+  questions_en_attente_.push_back(std::move(reponse));
+}
+
+void ApplicationDouble::repondre() {
+  for (auto& suite : std::exchange(questions_en_attente_, {})) suite(reponse);
+}
+
+void ApplicationDouble::derouler() {
+  while (!taches.empty() || !questions_en_attente_.empty()) {
+    for (auto& tache : std::exchange(taches, {})) tache();
+    repondre();
+  }
 }
 
 void ApplicationDouble::lire_presse_papiers(std::function<void(std::optional<std::string>)> suite) {

@@ -92,10 +92,9 @@ class ApplicationDouble : public shell::Application {
   void ajouter_gestionnaire_menu(shell::GestionnaireMenu gestionnaire) override;
   void enregistrer_liens(shell::GestionnaireLiens gestionnaire) override;
   void informer(const std::string& titre, const std::string& message) override;
-  std::future<bool> demander(shell::Question question) override;
+  // The question waits for the test's repondre().
+  void demander(shell::Question question, std::function<void(std::optional<bool>)> reponse) override;
   void confier_au_systeme(const std::string& adresse, std::function<void()> echec) override;
-  // Unless a test fixes the count, the member acts before every reading.
-  std::uint64_t gestes() const override { return gestes_fixes ? *gestes_fixes : ++gestes_; }
   void lire_presse_papiers(std::function<void(std::optional<std::string>)> suite) override;
   void ecrire_presse_papiers(const std::string& texte) override;
   std::filesystem::path dossier_des_donnees() const override { return dossier_des_donnees_test; }
@@ -118,20 +117,23 @@ class ApplicationDouble : public shell::Application {
   // Fires the menu handlers and the deep-link handler.
   void activer_menu(const std::string& id);
   void ouvrir_liens(const std::vector<url::Url>& adresses);
+  // Gives `reponse` to the questions waiting, oldest first.
+  void repondre();
+  // Runs the tasks and answers the questions, as the event loop would, until
+  // none is left.
+  void derouler();
 
   std::vector<Operation> journal;
   std::optional<shell::BarreDeMenus> menu;
   std::vector<shell::Question> questions;
   // Every badge shown, in order.
   std::vector<shell::Badge> badges;
-  // The answer to the next questions; nullopt means the dialog cannot be shown.
+  // The answer repondre() gives; nullopt means the dialog could not be shown.
   std::optional<bool> reponse = false;
   // What the clipboard holds; nullopt when it holds no plain text.
   std::optional<std::string> presse_papiers;
   // When set, every hand-off to the default handler fails at once.
   bool sortie_refusee = false;
-  // The member's inputs as gestes() reports them, when a test fixes them.
-  std::optional<std::uint64_t> gestes_fixes;
   // Tasks handed to lancer_tache, run by the test when it wants.
   std::vector<std::function<void()>> taches;
   // What dossier_des_donnees gives; empty unless a test sets it.
@@ -141,14 +143,13 @@ class ApplicationDouble : public shell::Application {
 
  protected:
   const shell::EtatsGeres& etats() const override { return etats_; }
-  void activer_dialogues() override { journal.push_back({"activer_dialogues", {}}); }
   void activer_liens(std::vector<std::string> schemas) override;
 
  private:
   config::Contexte contexte_;
   shell::ServeurLocal serveur_local_{.schema = "orvane-app", .servir = {}};
   shell::EtatsGeres etats_;
-  mutable std::uint64_t gestes_ = 0;
+  std::vector<std::function<void(std::optional<bool>)>> questions_en_attente_;
   std::unique_ptr<FenetreDouble> fenetre_;
   std::vector<shell::GestionnaireMenu> gestionnaires_menu_;
   shell::GestionnaireLiens gestionnaire_liens_;

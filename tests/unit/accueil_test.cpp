@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <future>
 #include <string>
 #include <vector>
 
@@ -15,17 +13,17 @@ const std::string depart = "orvane-app://localhost/index.html";
 const std::string accueil = "orvane-app://localhost/accueil.html";
 const std::string connexion = depart + "?vers=https%3A%2F%2Forvane.fr%2Ffr%2Fconnexion";
 
-// Whether the welcome is over after these page loads, as `attendu` says: a
-// waiter that should go goes within seconds, one that should wait is still
-// waiting a moment later.
+// Whether the welcome is over after these page loads, as `attendu` says: what
+// waits for it runs at once when it is, and only on a later page otherwise.
 bool comme_attendu(const std::vector<std::string>& pages, bool attendu) {
   Accueil a;
   for (const auto& texte : pages) a.noter_page(*url::Url::parse(texte));
-  auto fin = std::async(std::launch::async, [&a] { a.attendre_son_depart(); });
-  if (attendu) return fin.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
-  const bool attend = fin.wait_for(std::chrono::milliseconds(100)) == std::future_status::timeout;
-  a.noter_page(*url::Url::parse("https://orvane.fr/"));  // lets the waiter go
-  return attend;
+  int lancees = 0;
+  a.apres_son_depart([&lancees] { ++lancees; });
+  if (attendu) return lancees == 1;
+  const bool attend = lancees == 0;
+  a.noter_page(*url::Url::parse("https://orvane.fr/"));  // lets it go
+  return attend && lancees == 1;
 }
 
 TEST(Accueil, LaQuestionAttendQueLeMembreAitContinue) {
@@ -47,13 +45,20 @@ TEST(Accueil, LaQuestionAttendQueLeMembreAitContinue) {
   for (const auto& c : cas) EXPECT_TRUE(comme_attendu(c.pages, c.passe)) << c.cas;
 }
 
-TEST(Accueil, UnePageLibereCeluiQuiAttend) {
+// Each waiting continuation runs once, in order, on the page that ends the
+// welcome; later pages run nothing again.
+TEST(Accueil, UnePageLibereCeQuiAttendUneFois) {
   Accueil a;
   a.noter_page(*url::Url::parse(accueil));
-  auto fin = std::async(std::launch::async, [&a] { a.attendre_son_depart(); });
-  EXPECT_EQ(fin.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+  std::vector<int> lancees;
+  a.apres_son_depart([&lancees] { lancees.push_back(1); });
+  a.apres_son_depart([&lancees] { lancees.push_back(2); });
+  a.noter_page(*url::Url::parse(accueil));
+  EXPECT_TRUE(lancees.empty());
   a.noter_page(*url::Url::parse(connexion));
-  EXPECT_EQ(fin.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_EQ(lancees, (std::vector<int>{1, 2}));
+  a.noter_page(*url::Url::parse("https://orvane.fr/"));
+  EXPECT_EQ(lancees, (std::vector<int>{1, 2}));
 }
 
 }  // namespace

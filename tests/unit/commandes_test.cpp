@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "constantes/constantes.hpp"
+#include "programme/dialogues.hpp"
 #include "programme/etat.hpp"
 #include "programme/site.hpp"
-#include "support/shell_double.hpp"
 #include "support/langue_imposee.hpp"
+#include "support/shell_double.hpp"
 #include "url/form.hpp"
 
 namespace orvane::programme {
@@ -35,6 +36,7 @@ class Commandes : public ::testing::Test {
  protected:
   void SetUp() override {
     etat_ = &app_.gerer(std::make_shared<Etat>());
+    ASSERT_TRUE(service_dialogues().initialiser(app_));
     shell::DescriptionFenetre principale;
     principale.label = "main";
     ASSERT_TRUE(app_.creer_fenetre(std::move(principale)).ok());

@@ -4,19 +4,24 @@
 
 #include <nlohmann/json.hpp>
 
+#include "programme/dialogues.hpp"
+#include "programme/etat.hpp"
 #include "programme/flux_maj.hpp"
+#include "support/langue_imposee.hpp"
 #include "support/maj_outils.hpp"
 #include "support/shell_double.hpp"
-#include "support/langue_imposee.hpp"
 
 namespace orvane::programme {
 namespace {
 
 using nlohmann::json;
 
-// The double with the settings checked by the service as at start-up.
+// The double with the dialogs on and the settings checked by the service, as
+// at start-up.
 std::unique_ptr<test::ApplicationDouble> enregistree(config::Contexte contexte) {
   auto app = std::make_unique<test::ApplicationDouble>(std::move(contexte));
+  app->gerer(std::make_shared<Etat>());
+  EXPECT_TRUE(service_dialogues().initialiser(*app));
   auto lus = service_mise_a_jour().initialiser(*app);
   EXPECT_TRUE(lus) << lus.erreur().cause;
   return app;
@@ -57,7 +62,10 @@ class MajFlux : public ::testing::Test {
     contexte.reglages_services.mise_a_jour.cle_publique = cle.cle_publique();
     return enregistree(std::move(contexte));
   }
-  void chercher(test::ApplicationDouble& app) { chercher_une_mise_a_jour(app, paquet / "orvane"); }
+  void chercher(test::ApplicationDouble& app) {
+    chercher_une_mise_a_jour(app, paquet / "orvane");
+    app.derouler();
+  }
   std::size_t telechargements() {
     std::size_t n = 0;
     for (const auto& r : serveur.requetes()) n += r["path"] == "/archive";
@@ -135,12 +143,17 @@ TEST_F(MajFlux, TextesDeLaQuestion) {
   EXPECT_EQ(en.bouton_non, "Later");
 }
 
-// The program holds the question back while the welcome page is shown.
+// The program holds the question back while the welcome page is shown:
+// nothing waits meanwhile, and the question comes when it lets it.
 TEST_F(MajFlux, LaQuestionVientApresCeQuiLaRetient) {
   auto app = application("0.4.0");
-  std::optional<std::size_t> questions_pendant;
-  chercher_une_mise_a_jour(*app, paquet / "orvane", [&] { questions_pendant = app->questions.size(); });
-  EXPECT_EQ(questions_pendant, 0u);
+  std::function<void()> poser;
+  chercher_une_mise_a_jour(*app, paquet / "orvane",
+                           [&](std::function<void()> suite) { poser = std::move(suite); });
+  app->derouler();
+  ASSERT_TRUE(poser);
+  EXPECT_TRUE(app->questions.empty());
+  poser();
   EXPECT_EQ(app->questions.size(), 1u);
 }
 
@@ -150,6 +163,7 @@ TEST_F(MajFlux, SansReseauRienNeSAffiche) {
       *url::Url::parse("https://localhost:" + std::to_string(test::port_ferme()))};
   auto app = enregistree(std::move(contexte));
   chercher_une_mise_a_jour(*app);
+  app->derouler();
   EXPECT_TRUE(app->questions.empty());
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "constantes/constantes.hpp"
+#include "programme/dialogues.hpp"
 #include "programme/etat.hpp"
 #include "programme/site.hpp"
 #include "support/langue_imposee.hpp"
@@ -174,6 +175,8 @@ class ChargementPage : public ::testing::Test {
   }
 
   void charger(const std::string& modele, PhaseChargement phase) { fenetre->charger(u(modele), phase); }
+  // The member clicks or presses a key in the window.
+  void geste() { ++*etat.gestes.verrouiller(); }
   // The addresses the window was sent back to.
   std::vector<std::string> retours() const {
     std::vector<std::string> adresses;
@@ -194,7 +197,10 @@ class ChargementPage : public ::testing::Test {
 // A page that leaves never reaches the window: it goes outside, each time the
 // member follows it, and the page on screen and the history stay.
 TEST_F(ChargementPage, PageQuiSortConfieeSansEtreAffichee) {
-  for (int clic = 0; clic < 3; ++clic) EXPECT_FALSE(fenetre->afficher(u("https://exemple.com/a")));
+  for (int clic = 0; clic < 3; ++clic) {
+    geste();
+    EXPECT_FALSE(fenetre->afficher(u("https://exemple.com/a")));
+  }
   EXPECT_EQ(confiees(), std::vector<std::string>(3, "https://exemple.com/a"));
   EXPECT_TRUE(fenetre->afficher(u("{site}/compte")));
   EXPECT_TRUE(fenetre->afficher(u("orvane-app://localhost/index.html")));
@@ -205,11 +211,11 @@ TEST_F(ChargementPage, PageQuiSortConfieeSansEtreAffichee) {
 
 // Without the member's input a page hands off once, however it loops.
 TEST_F(ChargementPage, SansGesteUnePageNeSortQuUneFois) {
-  app.gestes_fixes = 4;
+  *etat.gestes.verrouiller() = 4;
   for (int i = 0; i < 5; ++i) fenetre->afficher(u("https://exemple.com/" + std::to_string(i)));
   fenetre->filtrer(u("mailto:a@exemple.com"));
   EXPECT_EQ(confiees(), std::vector<std::string>{"https://exemple.com/0"});
-  app.gestes_fixes = 5;
+  *etat.gestes.verrouiller() = 5;
   fenetre->filtrer(u("mailto:a@exemple.com"));
   EXPECT_EQ(confiees().back(), "mailto:a@exemple.com");
 }
@@ -229,6 +235,7 @@ TEST_F(ChargementPage, HotesDeConnexionSeulementPendantUneConnexion) {
   EXPECT_EQ(confiees().size(), 1u);
 
   charger("{site}/compte", PhaseChargement::commence);
+  geste();
   EXPECT_FALSE(fenetre->afficher(u(formulaire)));
   EXPECT_EQ(confiees().size(), 2u);
 
@@ -241,7 +248,7 @@ TEST_F(ChargementPage, HotesDeConnexionSeulementPendantUneConnexion) {
 // A leaving page the engine shows without asking first (an outside address's
 // error page, a page from the history): outside once, and the window back.
 TEST_F(ChargementPage, PageQuiSortAfficheeQuandMemeRamenee) {
-  app.gestes_fixes = 1;
+  *etat.gestes.verrouiller() = 1;
   // Before any site page has finished, the window goes back to the start page.
   charger("https://exemple.com/a", PhaseChargement::commence);
   charger("https://exemple.com/a", PhaseChargement::termine);
@@ -250,7 +257,7 @@ TEST_F(ChargementPage, PageQuiSortAfficheeQuandMemeRamenee) {
 
   charger("{site}/compte", PhaseChargement::commence);
   charger("{site}/compte", PhaseChargement::termine);
-  app.gestes_fixes = 2;
+  *etat.gestes.verrouiller() = 2;
   charger("https://accounts.google.com/signin", PhaseChargement::commence);
   EXPECT_EQ(confiees().back(), "https://accounts.google.com/signin");
   EXPECT_EQ(retours().back(), adresse("{site}/compte"));
@@ -281,7 +288,7 @@ TEST_F(ChargementPage, SeuleLaPageDuSiteTermineeEstRetenue) {
 }
 
 TEST_F(ChargementPage, ErreurDeNavigationIgnoree) {
-  app.gestes_fixes = 1;
+  *etat.gestes.verrouiller() = 1;
   fenetre->echec = "refus";
   charger("https://exemple.com/", PhaseChargement::commence);
   charger("https://exemple.com/", PhaseChargement::termine);
@@ -303,6 +310,7 @@ TEST_F(ChargementPage, NouvelleFenetreToujoursRefusee) {
   };
   for (const auto& [texte, dans_la_fenetre, dehors] : cas) {
     app.journal.clear();
+    geste();
     const url::Url a = u(texte);
     EXPECT_EQ(fenetre->nouvelle_fenetre(a), shell::ReponseNouvelleFenetre::refuser) << texte;
     std::vector<Operation> attendu;
@@ -321,12 +329,13 @@ TEST(NouvelleFenetre, SansFenetrePrincipaleLAdresseDuSiteEstAbandonnee) {
 
 TEST(OuvrirDehors, SeulsHttpHttpsEtMailtoSontConfies) {
   test::ApplicationDouble app;
-  app.gerer(std::make_shared<Etat>());
+  Etat& etat = app.gerer(std::make_shared<Etat>());
   const url::Url a = u("https://exemple.com/?q=$(touch x);`touch x`&r='\"|x>y");
-  ouvrir_dehors(app, a);
-  ouvrir_dehors(app, u("javascript:alert(1)"));
-  ouvrir_dehors(app, u("file:///etc/passwd"));
-  ouvrir_dehors(app, u("mailto:a@exemple.com"));
+  for (const url::Url& adresse :
+       {a, u("javascript:alert(1)"), u("file:///etc/passwd"), u("mailto:a@exemple.com")}) {
+    ++*etat.gestes.verrouiller();  // each one a click of the member
+    ouvrir_dehors(app, adresse);
+  }
   EXPECT_EQ(confiees(app), (std::vector<std::string>{a.href(), "mailto:a@exemple.com"}));
 }
 
@@ -352,11 +361,11 @@ TEST(OuvrirDehors, EchecSignaleEtAdresseCopiee) {
     for (bool copier : {false, true}) {
       test::ApplicationDouble app;
       app.gerer(std::make_shared<Etat>());
+      ASSERT_TRUE(service_dialogues().initialiser(app));
       app.sortie_refusee = true;
       app.reponse = copier;
       ouvrir_dehors(app, u(texte));
-      ASSERT_EQ(app.taches.size(), 1u) << texte;
-      app.taches.front()();
+      app.repondre();
       ASSERT_EQ(app.questions.size(), 1u) << texte;
       EXPECT_EQ(app.questions[0].titre, titre);
       EXPECT_NE(app.questions[0].message.find("\n\n" + copie + "\n\n"), std::string::npos)
@@ -367,10 +376,11 @@ TEST(OuvrirDehors, EchecSignaleEtAdresseCopiee) {
   // A dialog that cannot be shown copies nothing.
   test::ApplicationDouble app;
   app.gerer(std::make_shared<Etat>());
+  ASSERT_TRUE(service_dialogues().initialiser(app));
   app.sortie_refusee = true;
   app.reponse = std::nullopt;
   ouvrir_dehors(app, u("https://exemple.com/"));
-  app.taches.front()();
+  app.repondre();
   EXPECT_FALSE(app.presse_papiers.has_value());
 }
 

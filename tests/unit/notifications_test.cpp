@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "programme/dialogues.hpp"
 #include "programme/etat.hpp"
 #include "programme/preparation.hpp"
 #include "support/fichiers.hpp"
@@ -43,6 +44,7 @@ class Notifications : public ::testing::Test {
  protected:
   void SetUp() override {
     app_.gerer(std::make_shared<Etat>());
+    ASSERT_TRUE(service_dialogues().initialiser(app_));
     app_.dossier_des_donnees_test = dossier_.chemin() / "donnees";
     ASSERT_TRUE(preparer(app_).ok());
     app_.journal.clear();
@@ -56,11 +58,7 @@ class Notifications : public ::testing::Test {
     app_.fenetre()->demander_permission({genre, adresse(page)}, [reponse](bool oui) { *reponse = oui; });
     return reponse;
   }
-  void repondre_aux_questions() {
-    auto taches = std::move(app_.taches);
-    app_.taches.clear();
-    for (auto& tache : taches) tache();
-  }
+  void repondre_aux_questions() { app_.repondre(); }
   std::filesystem::path fichier() const { return dossier_.chemin() / "donnees" / "permissions.json"; }
   shell::EtatPermission etat(const char* page) {
     return app_.fenetre()->description().permissions.etat({shell::GenrePermission::notifications, adresse(page)});
@@ -109,6 +107,7 @@ TEST_F(Notifications, NePasAutoriserRefuseEtLeRefusTientAuLancementSuivant) {
   // The next launch reads the file and tells the engine before the first page.
   test::ApplicationDouble relance;
   relance.gerer(std::make_shared<Etat>());
+  ASSERT_TRUE(service_dialogues().initialiser(relance));
   relance.dossier_des_donnees_test = app_.dossier_des_donnees_test;
   ASSERT_TRUE(preparer(relance).ok());
   EXPECT_EQ(relance.journal.front(), (test::Operation{"regler_notifications", "-https://orvane.fr "}));
@@ -151,12 +150,12 @@ TEST_F(Notifications, UnFichierCorrompuVautPasEncoreDemandeEtEstReecritEntier) {
   relance.dossier_des_donnees_test = app_.dossier_des_donnees_test;
   ASSERT_TRUE(preparer(relance).ok());
   EXPECT_EQ(relance.journal.front(), (test::Operation{"regler_notifications", ""}));
-  relance.taches.clear();
+  ASSERT_TRUE(service_dialogues().initialiser(relance));
   relance.reponse = true;
   relance.fenetre()->demander_permission({shell::GenrePermission::notifications, adresse("https://orvane.fr/")},
                                          [](bool) {});
   EXPECT_EQ(relance.questions.size(), 1u);
-  for (auto& tache : relance.taches) tache();
+  relance.repondre();
   EXPECT_EQ(test::lire_fichier(fichier()),
             serialiser_decisions({{"https://orvane.fr", Decision::autorisee}}));
 }

@@ -11,7 +11,6 @@ namespace orvane::shell {
 namespace {
 
 using test::ApplicationDouble;
-using test::Operation;
 
 // The deep-link service with these schemes: the schemes it turns on, or its
 // error.
@@ -38,12 +37,6 @@ TEST(ServicesDuShell, LesSchemasDesLiensSontLusUneFoisEtVerifies) {
       {{"or vane"}, "erreur: deep-link: schéma invalide: or vane"},
   };
   for (const Cas& c : cas) EXPECT_EQ(enregistrer_liens_profonds(c.schemas), c.attendu) << c.attendu;
-}
-
-TEST(ServicesDuShell, LesDialoguesSontActives) {
-  ApplicationDouble application;
-  ASSERT_TRUE(service_dialogues().initialiser(application));
-  EXPECT_EQ(application.journal, (std::vector<Operation>{{"activer_dialogues", {}}}));
 }
 
 TEST(LiensProfonds, AttendentLeGestionnairePuisArriventDansLOrdreParRequete) {

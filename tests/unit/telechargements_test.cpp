@@ -10,9 +10,10 @@
 #include <memory>
 #include <vector>
 
+#include "programme/dialogues.hpp"
 #include "programme/etat.hpp"
-#include "support/langue_imposee.hpp"
 #include "support/fichiers.hpp"
+#include "support/langue_imposee.hpp"
 #include "support/shell_double.hpp"
 #include "support/variable_imposee.hpp"
 #include "support/xdg_open_enregistreur.hpp"
@@ -28,6 +29,7 @@ namespace fs = std::filesystem;
 class Telechargements : public ::testing::Test {
  protected:
   Telechargements() : etat(app.gerer(std::make_shared<Etat>())) {
+    EXPECT_TRUE(service_dialogues().initialiser(app));
     fenetre = static_cast<test::FenetreDouble*>(app.creer_fenetre(fenetre_principale()).valeur());
   }
 
@@ -168,7 +170,7 @@ TEST_F(Telechargements, FichierQueRienNeMontreEstSignale) {
   creer(dossier / "rapport.pdf");
   app.reponse = true;
   terminer(true);
-  for (auto& tache : app.taches) tache();
+  app.repondre();
   ASSERT_EQ(app.questions.size(), 1u);
   EXPECT_EQ(app.questions[0].titre, "Couldn’t show the file");
   EXPECT_NE(app.questions[0].message.find("\n\n" + fs::canonical(dossier / "rapport.pdf").string() + "\n\n"),

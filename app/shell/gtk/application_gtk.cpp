@@ -221,22 +221,14 @@ GtkWindow* ApplicationGtk::parent_des_dialogues() {
 }
 
 void ApplicationGtk::informer(const std::string& titre, const std::string& message) {
-  if (!dialogues_actifs_) return;
   gtk::sur_fil_principal(
       [this, titre, message] { montrer_information(parent_des_dialogues(), titre, message); });
 }
 
-std::future<bool> ApplicationGtk::demander(Question question) {
-  std::promise<bool> reponse;
-  std::future<bool> futur = reponse.get_future();
-  // Without the dialog service the promise is dropped here, hence broken.
-  if (!dialogues_actifs_) return futur;
-  auto travail =
-      std::make_shared<std::pair<Question, std::promise<bool>>>(std::move(question), std::move(reponse));
-  gtk::sur_fil_principal([this, travail] {
-    poser_question(parent_des_dialogues(), std::move(travail->first), std::move(travail->second));
+void ApplicationGtk::demander(Question question, std::function<void(std::optional<bool>)> reponse) {
+  gtk::sur_fil_principal([this, question = std::move(question), reponse = std::move(reponse)]() mutable {
+    poser_question(parent_des_dialogues(), std::move(question), std::move(reponse));
   });
-  return futur;
 }
 
 void ApplicationGtk::confier_au_systeme(const std::string& adresse, std::function<void()> echec) {
@@ -278,9 +270,10 @@ std::filesystem::path ApplicationGtk::dossier_des_donnees() const {
 }
 
 void ApplicationGtk::regler_notifications(std::vector<std::string> autorisees, std::vector<std::string> refusees) {
-  // An origin newly decided needs no more: the page that asked learnt the
-  // answer with it. One whose decision changed is still held the old way by
-  // the running web processes.
+  // Not the program's rule but the engine's: a web process keeps the
+  // decisions it started with. An origin newly decided needs no more (the
+  // page that asked learnt the answer with it); one whose decision changed is
+  // still held the old way by the running web processes, which are renewed.
   auto gardee = [](const std::vector<std::string>& avant, const std::vector<std::string>& apres) {
     return std::ranges::all_of(avant,
                                [&](const std::string& o) { return std::ranges::find(apres, o) != apres.end(); });

@@ -38,8 +38,7 @@ class ApplicationGtk final : public ApplicationPlateforme {
   void enregistrer_liens(GestionnaireLiens gestionnaire) override;
 
   void informer(const std::string& titre, const std::string& message) override;
-  std::future<bool> demander(Question question) override;
-  std::uint64_t gestes() const override { return gestes_; }
+  void demander(Question question, std::function<void(std::optional<bool>)> reponse) override;
 
   void confier_au_systeme(const std::string& adresse, std::function<void()> echec) override;
   void lire_presse_papiers(std::function<void(std::optional<std::string>)> suite) override;
@@ -67,8 +66,6 @@ class ApplicationGtk final : public ApplicationPlateforme {
   const APropos& a_propos() const { return a_propos_; }
   // Runs the command bound to a mouse button (back, forward); false when none is.
   bool bouton_souris(guint bouton);
-  // The user pressed a key or a button in a window.
-  void noter_geste() { ++gestes_; }
   // The pages' notifications on the desktop, and the remembered decisions the
   // engine gives the pages.
   NotificationsBureau& notifications() { return *notifications_; }
@@ -79,7 +76,6 @@ class ApplicationGtk final : public ApplicationPlateforme {
 
  protected:
   const EtatsGeres& etats() const override { return description_.etats; }
-  void activer_dialogues() override { dialogues_actifs_ = true; }
   void activer_liens(std::vector<std::string> schemas) override { liens_.activer(std::move(schemas)); }
 
  private:
@@ -107,8 +103,6 @@ class ApplicationGtk final : public ApplicationPlateforme {
   std::vector<std::pair<guint, std::string>> boutons_;
   std::vector<std::string> accels_personnalises_;  // detailed actions that carry an accelerator
   LiensProfonds liens_;
-  std::uint64_t gestes_ = 0;
-  bool dialogues_actifs_ = false;
   bool prepare_ = false;
   bool habille_ = false;
   bool badge_montre_ = false;  // taken away at the end

@@ -95,20 +95,14 @@ void activite(GObject* objet, GParamSpec*, gpointer donnees) {
                                   active ? EvenementFenetre::focus_gagne : EvenementFenetre::focus_perdu);
 }
 
-// A web process that crashed or ran out of memory leaves a blank view: load
-// the page again, but not in a loop when it fails at once every time.
-void processus_perdu(WebKitWebView* vue, WebKitWebProcessTerminationReason raison, gpointer) {
+// A web process that crashed or ran out of memory leaves a blank view; the
+// program decides whether to load the page again. A termination asked through
+// the API (a process renewed for new notification decisions) is no loss: its
+// caller reloads.
+void processus_perdu(WebKitWebView*, WebKitWebProcessTerminationReason raison, gpointer donnees) {
   if (raison == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
-  constexpr gint64 intervalle_minimal = 10 * G_USEC_PER_SEC;
-  auto* derniere = static_cast<gint64*>(g_object_get_data(G_OBJECT(vue), "orvane-relance"));
-  const gint64 maintenant = g_get_monotonic_time();
-  if (derniere != nullptr && maintenant - *derniere < intervalle_minimal) return;
-  if (derniere == nullptr) {
-    derniere = g_new(gint64, 1);
-    g_object_set_data_full(G_OBJECT(vue), "orvane-relance", derniere, g_free);
-  }
-  *derniere = maintenant;
-  webkit_web_view_reload(vue);
+  auto* fenetre = static_cast<FenetreGtk*>(donnees);
+  fenetre->application().signaler(*fenetre, EvenementFenetre::processus_perdu);
 }
 
 // Keys and buttons the user presses anywhere in the window, seen before the
@@ -118,7 +112,7 @@ gboolean entree_utilisateur(GtkEventControllerLegacy*, GdkEvent* evenement, gpoi
   auto* fenetre = static_cast<FenetreGtk*>(donnees);
   const GdkEventType type = gdk_event_get_event_type(evenement);
   if (type != GDK_KEY_PRESS && type != GDK_BUTTON_PRESS && type != GDK_TOUCH_BEGIN) return FALSE;
-  fenetre->application().noter_geste();
+  fenetre->application().signaler(*fenetre, EvenementFenetre::entree);
   if (type == GDK_BUTTON_PRESS) return fenetre->application().bouton_souris(gdk_button_event_get_button(evenement));
   GtkWidget* recherche = fenetre->barre_de_recherche();
   if (type == GDK_KEY_PRESS && gdk_key_event_get_keyval(evenement) == GDK_KEY_Escape &&

@@ -80,17 +80,29 @@ GtkWidget* ajouter_bouton(GtkWidget* dialogue, const std::string& libelle) {
   return bouton;
 }
 
-// The answer of a question, given once: the buttons, then closing the window.
+using Suite = std::function<void(std::optional<bool>)>;
+
+// The answer of a question: the buttons give it, then closing the window; a
+// dialog destroyed before either gives none. It reaches the program once the
+// dialog is gone, from the main loop, never inside the dialog's own signals.
 struct Reponse {
-  GtkWidget* dialogue;
-  std::promise<bool> promesse;
-  bool donnee = false;
+  Suite suite;
+  std::optional<bool> donnee;
 
   void donner(bool oui) {
-    if (!donnee) promesse.set_value(oui);
-    donnee = true;
+    if (!donnee) donnee = oui;
   }
 };
+
+// Frees the answer with its dialog, after delivering it.
+void livrer(gpointer donnees) {
+  g_idle_add_once(
+      [](gpointer r) {
+        std::unique_ptr<Reponse> reponse(static_cast<Reponse*>(r));
+        if (reponse->suite) reponse->suite(reponse->donnee);
+      },
+      donnees);
+}
 
 }  // namespace
 
@@ -103,7 +115,7 @@ void montrer_information(GtkWindow* parent, const std::string& titre, const std:
   gtk_widget_grab_focus(ok);
 }
 
-void poser_question(GtkWindow* parent, Question question, std::promise<bool> promesse) {
+void poser_question(GtkWindow* parent, Question question, std::function<void(std::optional<bool>)> suite) {
   GtkWidget* dialogue = nouveau_dialogue(parent, question.genre, question.titre, question.message);
   GtkWidget* non = ajouter_bouton(dialogue, question.bouton_non);
   GtkWidget* oui = ajouter_bouton(dialogue, question.bouton_oui);
@@ -111,15 +123,11 @@ void poser_question(GtkWindow* parent, Question question, std::promise<bool> pro
   gtk_widget_add_css_class(oui, "suggested-action");
   gtk_window_set_default_widget(GTK_WINDOW(dialogue), oui);
 
-  // The promise lives as long as the dialog: destroyed unanswered, it breaks.
-  auto* reponse = new Reponse{dialogue, std::move(promesse)};
-  g_object_set_data_full(G_OBJECT(dialogue), "orvane-reponse", reponse,
-                         [](gpointer r) { delete static_cast<Reponse*>(r); });
-  g_signal_connect(oui, "clicked", G_CALLBACK(+[](GtkButton*, Reponse* r) {
-                     r->donner(true);
-                     gtk_window_destroy(GTK_WINDOW(r->dialogue));
-                   }),
-                   reponse);
+  // The answer lives as long as the dialog and goes with it.
+  auto* reponse = new Reponse{std::move(suite), std::nullopt};
+  g_object_set_data_full(G_OBJECT(dialogue), "orvane-reponse", reponse, livrer);
+  g_signal_connect(oui, "clicked", G_CALLBACK(+[](GtkButton*, Reponse* r) { r->donner(true); }), reponse);
+  g_signal_connect_swapped(oui, "clicked", G_CALLBACK(gtk_window_destroy), dialogue);
   g_signal_connect_swapped(non, "clicked", G_CALLBACK(gtk_window_close), dialogue);
   // Any other way of closing it (Escape, the title bar, the window manager) is a no.
   g_signal_connect(dialogue, "close-request", G_CALLBACK(+[](GtkWindow*, Reponse* r) -> gboolean {

@@ -4,7 +4,8 @@
 
 #include <gtk/gtk.h>
 
-#include <future>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "shell/shell.hpp"
@@ -13,8 +14,9 @@ namespace orvane::shell::gtk {
 
 void montrer_information(GtkWindow* parent, const std::string& titre, const std::string& message);
 
-// The promise is kept with true only for the affirmative button, with false
-// for any other answer; it is broken when the dialog goes without an answer.
-void poser_question(GtkWindow* parent, Question question, std::promise<bool> reponse);
+// The answer comes once, from the main loop after the dialog is gone: true
+// only for the affirmative button, false for any other way out, none when the
+// dialog went without an answer (its parent destroyed with it).
+void poser_question(GtkWindow* parent, Question question, std::function<void(std::optional<bool>)> reponse);
 
 }  // namespace orvane::shell::gtk

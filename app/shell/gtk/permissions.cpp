@@ -103,8 +103,9 @@ void attacher_permissions(FenetreGtk& fenetre) {
 
 // The engine tells a page of a refused origin 'default' until the page has
 // asked in its web process (against fingerprinting), and asking takes a click.
-// A refusal the member made is no secret from the site: its pages read it as
-// 'denied' from their first script.
+// The program says refused (regler_notifications, permissions.etat); this
+// script makes the engine's Notification.permission say so too, from the
+// page's first script. An engine workaround, hence here and not a primitive.
 void annoncer_refus(FenetreGtk& fenetre, const std::vector<std::string>& refusees) {
   WebKitUserContentManager* contenu = webkit_web_view_get_user_content_manager(fenetre.vue());
   if (auto* ancien = static_cast<WebKitUserScript*>(g_object_get_data(G_OBJECT(fenetre.vue()), cle_script)))

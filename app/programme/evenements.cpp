@@ -1,0 +1,42 @@
+#include "programme/evenements.hpp"
+
+#include <utility>
+
+#include "programme/etat.hpp"
+#include "programme/scripts.hpp"
+
+namespace orvane::programme {
+
+namespace {
+
+void relancer_apres_perte(shell::Application& app, shell::Fenetre& fenetre, systeme::Instant maintenant) {
+  {
+    auto derniere = app.etat<Etat>().relance_apres_perte.verrouiller();
+    if (derniere->has_value() && maintenant - **derniere < intervalle_des_relances) return;
+    *derniere = maintenant;
+  }
+  fenetre.recharger().ignorer();
+}
+
+}  // namespace
+
+shell::GestionnaireEvenementFenetre gestionnaire_evenements(systeme::Horloge horloge) {
+  return [horloge, focus = gestionnaire_focus(horloge)](shell::Application& app, shell::Fenetre& fenetre,
+                                                        shell::EvenementFenetre evenement) {
+    switch (evenement) {
+      case shell::EvenementFenetre::entree:
+        ++*app.etat<Etat>().gestes.verrouiller();
+        return;
+      case shell::EvenementFenetre::processus_perdu:
+        relancer_apres_perte(app, fenetre, horloge());
+        return;
+      case shell::EvenementFenetre::focus_gagne:
+      case shell::EvenementFenetre::focus_perdu:
+      case shell::EvenementFenetre::fermeture_demandee:
+        focus(app, fenetre, evenement);
+        return;
+    }
+  };
+}
+
+}  // namespace orvane::programme
