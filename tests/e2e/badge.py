@@ -9,17 +9,15 @@ the program then closes.
 
 Usage: badge.py --programme PATH --port N --artefacts DIR CASE
 """
-import json
 import os
 import sys
-import threading
 import time
 
 ICI = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(ICI, "..", "support"), os.path.join(ICI, "..", "..", "outils")]
 import bureau_de_test as bt  # noqa: E402
 import bureau  # noqa: E402
-from processus import attendre_fin, lancer_avec_tubes  # noqa: E402
+from processus import attendre_fin  # noqa: E402
 from programme import principal  # noqa: E402
 
 LANCEUR = os.path.join(ICI, "..", "support", "factices", "lanceur.py")
@@ -107,21 +105,7 @@ class Essai(bureau.Essai):
         self.signaux = []
 
     def ecouter_le_lanceur(self):
-        lanceur = lancer_avec_tubes(["/usr/bin/python3", LANCEUR], self.bureau.env,
-                                    os.path.join(self.dossier, "lanceur.log"), entree=True)
-        self.bureau.processus.append(lanceur)
-        pret = threading.Event()
-
-        def lire():
-            for ligne in lanceur.stdout:
-                if ligne.strip() == "pret":
-                    pret.set()
-                else:
-                    self.signaux.append(json.loads(ligne))
-        threading.Thread(target=lire, daemon=True).start()
-        if not pret.wait(20):
-            raise bt.Echec("le lanceur factice n'a pas démarré")
-
+        self.bureau.factice(LANCEUR, [], os.path.join(self.dossier, "lanceur.log"), self.signaux, "le lanceur")
 
 def cas_badge(e):
     e.ecouter_le_lanceur()

@@ -12,14 +12,12 @@ Usage: notifications.py --programme PATH --port N --artefacts DIR CASE
 import json
 import os
 import sys
-import threading
 import time
 
 ICI = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(ICI, "..", "support"), os.path.join(ICI, "..", "..", "outils")]
 import bureau_de_test as bt  # noqa: E402
 import bureau  # noqa: E402
-from processus import lancer_avec_tubes  # noqa: E402
 from programme import principal  # noqa: E402
 
 SERVICE = os.path.join(ICI, "..", "support", "factices", "notifications.py")
@@ -111,20 +109,8 @@ class Essai(bureau.Essai):
         self.service = None
 
     def demarrer_service(self, *capacites):
-        self.service = lancer_avec_tubes(["/usr/bin/python3", SERVICE, *capacites], self.bureau.env,
-                                         os.path.join(self.dossier, "notifications.log"), entree=True)
-        self.bureau.processus.append(self.service)
-        pret = threading.Event()
-
-        def lire():
-            for ligne in self.service.stdout:
-                if ligne.strip() == "pret":
-                    pret.set()
-                else:
-                    self.appels.append(json.loads(ligne))
-        threading.Thread(target=lire, daemon=True).start()
-        if not pret.wait(20):
-            raise bt.Echec("le service de notifications factice n'a pas démarré")
+        self.service = self.bureau.factice(SERVICE, capacites, os.path.join(self.dossier, "notifications.log"),
+                                           self.appels, "le service de notifications")
 
     def appel(self, nom, condition=lambda a: True, delai=20):
         try:

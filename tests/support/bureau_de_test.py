@@ -10,6 +10,7 @@ import shutil
 import struct
 import sys
 import tempfile
+import threading
 import time
 
 import processus
@@ -97,6 +98,26 @@ class Bureau:
     def sortie(self, commande):
         r = processus.sortie(commande, env=self.env)
         return r.stdout if r.returncode == 0 else ""
+
+    def factice(self, script, arguments, journal, messages, quoi):
+        """Starts a stand-in desktop service (support/factices/), which prints
+        "pret" once on the bus, then one JSON line per call it receives: these
+        go into `messages`. Its input stays open for what the test sends it."""
+        service = processus.lancer_avec_tubes(["/usr/bin/python3", script, *arguments], self.env, journal,
+                                              entree=True)
+        self.processus.append(service)
+        pret = threading.Event()
+
+        def lire():
+            for ligne in service.stdout:
+                if ligne.strip() == "pret":
+                    pret.set()
+                else:
+                    messages.append(json.loads(ligne))
+        threading.Thread(target=lire, daemon=True).start()
+        if not pret.wait(20):
+            raise Echec(f"{quoi} factice n'a pas démarré")
+        return service
 
     def lancer_programme(self, commande, bundle=None, journal=None):
         """Starts the program on this desktop, trusting the test CA of this bundle when given."""
