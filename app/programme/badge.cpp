@@ -47,16 +47,16 @@ std::optional<shell::Badge> lire_message_badge(std::string_view json, const url:
   return badge_du_compte(compte);
 }
 
-void attacher_badge(shell::Application& app, shell::DescriptionFenetre& description) {
+void attacher_badge(Programme p, shell::DescriptionFenetre& description) {
   description.scripts_initiaux.push_back(
       {.source = script_badge_page(), .cadre_principal_seulement = true, .monde = {}});
   description.scripts_initiaux.push_back(
       {.source = script_badge_monde(canal), .cadre_principal_seulement = true, .monde = std::string(monde)});
   description.canaux.push_back({.nom = std::string(canal),
                                 .monde = std::string(monde),
-                                .recevoir = [&app](shell::Fenetre&, const shell::MessagePage& message) {
+                                .recevoir = [p](shell::Fenetre&, const shell::MessagePage& message) {
                                   if (auto badge = lire_message_badge(message.json, message.page))
-                                    app.montrer_badge(*badge);
+                                    p.app.montrer_badge(*badge);
                                 }});
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "programme/programme.hpp"
 #include "shell/shell.hpp"
 #include "url/url.hpp"
 
@@ -26,6 +27,6 @@ shell::Badge badge_du_compte(std::optional<std::uint64_t> compte);
 std::optional<shell::Badge> lire_message_badge(std::string_view json, const url::Url& page);
 
 // Adds the page scripts and the channel to the main window's description.
-void attacher_badge(shell::Application& app, shell::DescriptionFenetre& description);
+void attacher_badge(Programme p, shell::DescriptionFenetre& description);
 
 }  // namespace orvane::programme

@@ -18,8 +18,8 @@ constexpr double taille_minimale = 0.6;
 constexpr double taille_maximale = 2.0;
 constexpr double taille_normale = 1.0;
 
-shell::Fenetre* fenetre_principale(shell::Application& app) {
-  return app.trouver_fenetre("main");
+shell::Fenetre* fenetre_principale(Programme p) {
+  return p.app.trouver_fenetre("main");
 }
 
 // Unicode White_Space and the characters that usually wrap a link in text.
@@ -59,11 +59,11 @@ std::optional<url::Url> lien_accepte(std::string_view morceau) {
 
 }  // namespace
 
-void commande_du_menu(shell::Application& app, const std::string& id) {
-  shell::Fenetre* fenetre = fenetre_principale(app);
+void commande_du_menu(Programme p, const std::string& id) {
+  shell::Fenetre* fenetre = fenetre_principale(p);
   if (fenetre == nullptr) return;
   if (id == "accueil")
-    aller(app, nullptr);
+    aller(p, nullptr);
   else if (id == "recharger")
     fenetre->recharger().ignorer();
   else if (id == "precedent")
@@ -71,13 +71,13 @@ void commande_du_menu(shell::Application& app, const std::string& id) {
   else if (id == "suivant")
     fenetre->evaluer("history.forward()").ignorer();
   else if (id == "plus-grand")
-    changer_la_taille(app, facteur_plus_grand);
+    changer_la_taille(p, facteur_plus_grand);
   else if (id == "plus-petit")
-    changer_la_taille(app, facteur_plus_petit);
+    changer_la_taille(p, facteur_plus_petit);
   else if (id == "taille-normale")
-    changer_la_taille(app, std::nullopt);
+    changer_la_taille(p, std::nullopt);
   else if (id == "coller-lien")
-    coller_le_lien(app);
+    coller_le_lien(p);
 }
 
 double taille_suivante(double actuelle, std::optional<double> facteur) {
@@ -85,10 +85,10 @@ double taille_suivante(double actuelle, std::optional<double> facteur) {
   return std::clamp(actuelle * *facteur, taille_minimale, taille_maximale);
 }
 
-void changer_la_taille(shell::Application& app, std::optional<double> facteur) {
-  shell::Fenetre* fenetre = fenetre_principale(app);
+void changer_la_taille(Programme p, std::optional<double> facteur) {
+  shell::Fenetre* fenetre = fenetre_principale(p);
   if (fenetre == nullptr) return;
-  auto taille = app.etat<Etat>().taille.verrouiller();
+  auto taille = p.etat.taille.verrouiller();
   *taille = taille_suivante(*taille, facteur);
   fenetre->regler_zoom(*taille).ignorer();
 }
@@ -106,11 +106,11 @@ std::optional<url::Url> lien_dans(std::string_view texte) {
   return lien_accepte(texte.substr(debut));
 }
 
-void coller_le_lien(shell::Application& app) {
-  app.lire_presse_papiers([&app](std::optional<std::string> texte) {
+void coller_le_lien(Programme p) {
+  p.app.lire_presse_papiers([p](std::optional<std::string> texte) {
     const std::optional<url::Url> lien = texte ? lien_dans(*texte) : std::nullopt;
     if (!lien) {
-      informer(app, std::string(t("Coller mon lien de connexion", "Paste My Sign-in Link")),
+      informer(p, std::string(t("Coller mon lien de connexion", "Paste My Sign-in Link")),
                std::string(t("Aucun lien Orvane n\u2019est copié.\n\n"
                              "Dans l\u2019e-mail « Votre lien de connexion », faites un clic droit sur le "
                              "bouton, choisissez « Copier le lien », puis revenez ici et recommencez.",
@@ -120,8 +120,8 @@ void coller_le_lien(shell::Application& app) {
       return;
     }
     if (du_site(*lien)) {
-      aller(app, &*lien);
-    } else if (shell::Fenetre* fenetre = fenetre_principale(app)) {
+      aller(p, &*lien);
+    } else if (shell::Fenetre* fenetre = fenetre_principale(p)) {
       fenetre->naviguer(*lien).ignorer();
     }
   });

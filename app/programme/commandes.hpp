@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "programme/programme.hpp"
 #include "shell/shell.hpp"
 #include "url/url.hpp"
 
@@ -14,18 +15,18 @@ inline constexpr double facteur_plus_petit = 0.9090909090909091;  // 1/1.1
 
 // The menu handler: runs the command of a custom item's id on the main
 // window; does nothing without a main window or for an unknown id.
-void commande_du_menu(shell::Application& app, const std::string& id);
+void commande_du_menu(Programme p, const std::string& id);
 
 // Multiplies the zoom factor of the main web view, within 0.6 and 2.0, or
 // resets it to 1.0 when no factor is given.
-void changer_la_taille(shell::Application& app, std::optional<double> facteur);
+void changer_la_taille(Programme p, std::optional<double> facteur);
 
 // The zoom factor that follows the current one.
 double taille_suivante(double actuelle, std::optional<double> facteur);
 
 // Opens the sign-in link found in the clipboard's text, or explains how to
 // copy one.
-void coller_le_lien(shell::Application& app);
+void coller_le_lien(Programme p);
 
 // The first https:// piece of the text that parses and belongs to the site or
 // to the authentication service host.

@@ -25,12 +25,11 @@ void sur_grande_pile(std::function<void()> travail) {
     fatal("unable to create thread with 8MiB stack");
 }
 
-shell::DescriptionApplication decrire_application(std::vector<shell::Service> services) {
+shell::DescriptionApplication decrire_application(std::vector<shell::Service> services, Etat& etat) {
   shell::DescriptionApplication description;
   description.services = std::move(services);
-  description.etats.gerer(std::make_shared<Etat>());
-  description.preparation = preparer;
-  description.evenement_fenetre = gestionnaire_evenements();
+  description.preparation = [&etat](shell::Application& app) { return preparer({app, etat}); };
+  description.evenement_fenetre = gestionnaire_evenements(etat);
   return description;
 }
 

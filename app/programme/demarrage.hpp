@@ -4,14 +4,15 @@
 #include <vector>
 
 #include "config/contexte.hpp"
+#include "programme/etat.hpp"
 #include "shell/shell.hpp"
 
 namespace orvane::programme {
 
 // What the shell gets before the application is built: the services in the
-// given order, Etat with its initial values, the setup step and the
-// window-event handler.
-shell::DescriptionApplication decrire_application(std::vector<shell::Service> services);
+// given order, the setup step and the window-event handler, all working on
+// `etat`, which the caller keeps for the application's life.
+shell::DescriptionApplication decrire_application(std::vector<shell::Service> services, Etat& etat);
 
 // Runs the work on a new thread with an 8 MiB stack and waits for it; fatal
 // when the thread cannot be created.

@@ -6,27 +6,27 @@ namespace orvane::programme {
 
 namespace {
 
-bool actifs(shell::Application& app) {
-  return *app.etat<Etat>().dialogues.verrouiller();
+bool actifs(Programme p) {
+  return *p.etat.dialogues.verrouiller();
 }
 
 }  // namespace
 
-shell::Service service_dialogues() {
-  return {"dialog", [](shell::Application& app) -> shell::Resultat<> {
-            *app.etat<Etat>().dialogues.verrouiller() = true;
+shell::Service service_dialogues(Etat& etat) {
+  return {"dialog", [&etat](shell::Application&) -> shell::Resultat<> {
+            *etat.dialogues.verrouiller() = true;
             return {};
           }};
 }
 
-void informer(shell::Application& app, const std::string& titre, const std::string& message) {
-  if (actifs(app)) app.informer(titre, message);
+void informer(Programme p, const std::string& titre, const std::string& message) {
+  if (actifs(p)) p.app.informer(titre, message);
 }
 
-void demander(shell::Application& app, shell::Question question,
+void demander(Programme p, shell::Question question,
               std::function<void(std::optional<bool>)> reponse) {
-  if (actifs(app)) {
-    app.demander(std::move(question), std::move(reponse));
+  if (actifs(p)) {
+    p.app.demander(std::move(question), std::move(reponse));
   } else {
     reponse(std::nullopt);
   }

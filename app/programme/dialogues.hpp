@@ -7,17 +7,18 @@
 #include <optional>
 #include <string>
 
+#include "programme/programme.hpp"
 #include "shell/shell.hpp"
 
 namespace orvane::programme {
 
-shell::Service service_dialogues();
+shell::Service service_dialogues(Etat& etat);
 
-void informer(shell::Application& app, const std::string& titre, const std::string& message);
+void informer(Programme p, const std::string& titre, const std::string& message);
 
 // As shell::Application::demander: on the main thread, the answer later on
 // the main thread.
-void demander(shell::Application& app, shell::Question question,
+void demander(Programme p, shell::Question question,
               std::function<void(std::optional<bool>)> reponse);
 
 }  // namespace orvane::programme

@@ -15,7 +15,7 @@ std::string adresse_a_copier(const url::Url& adresse) {
   return destinataires.empty() ? adresse.href() : destinataires;
 }
 
-void signaler_echec_sortie(shell::Application& app, const url::Url& adresse) {
+void signaler_echec_sortie(Programme p, const url::Url& adresse) {
   const bool courriel = adresse.scheme() == "mailto";
   const std::string copie = adresse_a_copier(adresse);
   shell::Question question{
@@ -27,19 +27,19 @@ void signaler_echec_sortie(shell::Application& app, const url::Url& adresse) {
                                           "No browser could open this address:")) +
                  "\n\n" + copie + "\n\n" +
                  std::string(courriel ? t("Copiez l’adresse pour écrire depuis votre messagerie.",
-                                          "Copy the address to write from your mail app.")
+                                          "Copy the address to write from your mail p.app.")
                                       : t("Copiez-la pour l’ouvrir dans votre navigateur.",
                                           "Copy it to open it in your browser.")),
       .genre = shell::GenreDialogue::avertissement,
       .bouton_oui = std::string(t("Copier l’adresse", "Copy Address")),
       .bouton_non = std::string(t("Fermer", "Close")),
   };
-  proposer_la_copie(app, std::move(question), copie);
+  proposer_la_copie(p, std::move(question), copie);
 }
 
-void proposer_la_copie(shell::Application& app, shell::Question question, std::string copie) {
-  demander(app, std::move(question), [&app, copie = std::move(copie)](std::optional<bool> oui) {
-    if (oui.value_or(false)) app.ecrire_presse_papiers(copie);
+void proposer_la_copie(Programme p, shell::Question question, std::string copie) {
+  demander(p, std::move(question), [p, copie = std::move(copie)](std::optional<bool> oui) {
+    if (oui.value_or(false)) p.app.ecrire_presse_papiers(copie);
   });
 }
 

@@ -50,8 +50,9 @@ struct Notifications {
   std::vector<std::function<void(bool)>> en_attente;
 };
 
-// The application's one shared record. Each field has its own lock, and no
-// code holds two.
+// The program's one shared record, owned by main for the application's life
+// and reached through Programme. Each field has its own lock, and no code
+// holds two.
 struct Etat {
   // Whether the program's dialogs show (the "dialog" service).
   Protege<bool> dialogues{false};

@@ -9,9 +9,9 @@ namespace orvane::programme {
 
 namespace {
 
-void relancer_apres_perte(shell::Application& app, shell::Fenetre& fenetre, systeme::Instant maintenant) {
+void relancer_apres_perte(Etat& etat, shell::Fenetre& fenetre, systeme::Instant maintenant) {
   {
-    auto derniere = app.etat<Etat>().relance_apres_perte.verrouiller();
+    auto derniere = etat.relance_apres_perte.verrouiller();
     if (derniere->has_value() && maintenant - **derniere < intervalle_des_relances) return;
     *derniere = maintenant;
   }
@@ -20,15 +20,15 @@ void relancer_apres_perte(shell::Application& app, shell::Fenetre& fenetre, syst
 
 }  // namespace
 
-shell::GestionnaireEvenementFenetre gestionnaire_evenements(systeme::Horloge horloge) {
-  return [horloge, focus = gestionnaire_focus(horloge)](shell::Application& app, shell::Fenetre& fenetre,
-                                                        shell::EvenementFenetre evenement) {
+shell::GestionnaireEvenementFenetre gestionnaire_evenements(Etat& etat, systeme::Horloge horloge) {
+  return [&etat, horloge, focus = gestionnaire_focus(etat, horloge)](
+             shell::Application& app, shell::Fenetre& fenetre, shell::EvenementFenetre evenement) {
     switch (evenement) {
       case shell::EvenementFenetre::entree:
-        ++*app.etat<Etat>().gestes.verrouiller();
+        ++*etat.gestes.verrouiller();
         return;
       case shell::EvenementFenetre::processus_perdu:
-        relancer_apres_perte(app, fenetre, horloge());
+        relancer_apres_perte(etat, fenetre, horloge());
         return;
       case shell::EvenementFenetre::focus_gagne:
       case shell::EvenementFenetre::focus_perdu:

@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "programme/etat.hpp"
 #include "shell/shell.hpp"
 #include "systeme/horloge.hpp"
 
@@ -17,6 +18,6 @@ inline constexpr std::chrono::seconds intervalle_des_relances{10};
 // intervalle_des_relances), and passes focus changes to gestionnaire_focus.
 // The clock is the uptime clock's, sleep not counted.
 shell::GestionnaireEvenementFenetre gestionnaire_evenements(
-    systeme::Horloge horloge = systeme::maintenant_sans_veille);
+    Etat& etat, systeme::Horloge horloge = systeme::maintenant_sans_veille);
 
 }  // namespace orvane::programme

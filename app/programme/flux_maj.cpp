@@ -47,31 +47,31 @@ struct Trouvee {
 };
 
 // On a worker thread, after the member's yes.
-void installer(shell::Application& app, const Trouvee& trouvee) {
+void installer(Programme p, const Trouvee& trouvee) {
   auto archive = maj::telecharger(trouvee.mise_a_jour, trouvee.actualiseur, {}, {});
   if (!archive) return;
   if (!maj::installer(trouvee.mise_a_jour, trouvee.actualiseur, archive.valeur())) return;
-  app.redemarrer();
+  p.app.redemarrer();
 }
 
 // On the main thread.
-void poser_la_question(shell::Application& app, std::shared_ptr<const Trouvee> trouvee) {
-  demander(app, question_de_mise_a_jour(trouvee->mise_a_jour), [&app, trouvee](std::optional<bool> oui) {
-    if (oui.value_or(false)) app.lancer_tache([&app, trouvee] { installer(app, *trouvee); });
+void poser_la_question(Programme p, std::shared_ptr<const Trouvee> trouvee) {
+  demander(p, question_de_mise_a_jour(trouvee->mise_a_jour), [p, trouvee](std::optional<bool> oui) {
+    if (oui.value_or(false)) p.app.lancer_tache([p, trouvee] { installer(p, *trouvee); });
   });
 }
 
 }  // namespace
 
-void chercher_une_mise_a_jour(shell::Application& app, AvantLaQuestion avant_la_question) {
-  chercher_une_mise_a_jour(app, systeme::executable_courant(), std::move(avant_la_question));
+void chercher_une_mise_a_jour(Programme p, AvantLaQuestion avant_la_question) {
+  chercher_une_mise_a_jour(p, systeme::executable_courant(), std::move(avant_la_question));
 }
 
-void chercher_une_mise_a_jour(shell::Application& app, const std::optional<std::filesystem::path>& executable,
+void chercher_une_mise_a_jour(Programme p, const std::optional<std::filesystem::path>& executable,
                               AvantLaQuestion avant_la_question) {
-  app.lancer_tache([&app, executable, avant_la_question = std::move(avant_la_question)] {
+  p.app.lancer_tache([p, executable, avant_la_question = std::move(avant_la_question)] {
     // The service checked the settings at start-up.
-    const config::Contexte& contexte = app.contexte();
+    const config::Contexte& contexte = p.app.contexte();
     auto actualiseur = maj::construire_actualiseur(contexte.reglages_services.mise_a_jour,
                                                    contexte.version_semver, executable);
     if (!actualiseur) return;
@@ -79,9 +79,9 @@ void chercher_une_mise_a_jour(shell::Application& app, const std::optional<std::
     if (!cherchee || !cherchee.valeur()) return;
     auto trouvee = std::make_shared<const Trouvee>(
         Trouvee{std::move(actualiseur.valeur()), std::move(*cherchee.valeur())});
-    app.sur_fil_principal([&app, trouvee, avant_la_question] {
-      if (!avant_la_question) return poser_la_question(app, trouvee);
-      avant_la_question([&app, trouvee] { poser_la_question(app, trouvee); });
+    p.app.sur_fil_principal([p, trouvee, avant_la_question] {
+      if (!avant_la_question) return poser_la_question(p, trouvee);
+      avant_la_question([p, trouvee] { poser_la_question(p, trouvee); });
     });
   });
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "maj/mise_a_jour.hpp"
+#include "programme/programme.hpp"
 #include "shell/shell.hpp"
 
 namespace orvane::programme {
@@ -28,10 +29,10 @@ using AvantLaQuestion = std::function<void(std::function<void()> poser)>;
 // member on the main thread (after `avant_la_question`, when given); a yes
 // downloads, verifies and installs on a worker thread and restarts. Silent
 // whenever a step fails or the answer is no; nothing waits for the dialog.
-void chercher_une_mise_a_jour(shell::Application& app, AvantLaQuestion avant_la_question = {});
+void chercher_une_mise_a_jour(Programme p, AvantLaQuestion avant_la_question = {});
 
 // The same for the application whose running executable is `executable`.
-void chercher_une_mise_a_jour(shell::Application& app, const std::optional<std::filesystem::path>& executable,
+void chercher_une_mise_a_jour(Programme p, const std::optional<std::filesystem::path>& executable,
                               AvantLaQuestion avant_la_question = {});
 
 }  // namespace orvane::programme

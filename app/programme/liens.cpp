@@ -28,8 +28,8 @@ std::string sans_barres_en_tete(std::string_view texte) {
 
 }  // namespace
 
-void aller(shell::Application& app, const url::Url* cible) {
-  shell::Fenetre* fenetre = app.trouver_fenetre("main");
+void aller(Programme p, const url::Url* cible) {
+  shell::Fenetre* fenetre = p.app.trouver_fenetre("main");
   if (fenetre == nullptr) return;
   fenetre->naviguer(adresse_vers(cible)).ignorer();
   fenetre->desminimiser().ignorer();
@@ -54,12 +54,12 @@ std::optional<url::Url> page_du_lien(const url::Url& lien) {
   return page;
 }
 
-void ouvrir_liens(shell::Application& app, const std::vector<url::Url>& liens) {
+void ouvrir_liens(Programme p, const std::vector<url::Url>& liens) {
   for (const url::Url& lien : liens) {
     if (auto page = page_du_lien(lien)) {
       // The member followed it in another program: an act of theirs.
-      app.etat<Etat>().frein_sorties.verrouiller()->noter_acte_hors_fenetre();
-      aller(app, &*page);
+      p.etat.frein_sorties.verrouiller()->noter_acte_hors_fenetre();
+      aller(p, &*page);
       return;
     }
   }

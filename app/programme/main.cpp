@@ -5,6 +5,7 @@
 #include "constantes/constantes.hpp"
 #include "programme/demarrage.hpp"
 #include "programme/dialogues.hpp"
+#include "programme/etat.hpp"
 #include "programme/flux_maj.hpp"
 #include "programme/version.hpp"
 #include "shell/plateforme.hpp"
@@ -14,8 +15,10 @@ int main(int argc, char** argv) {
   using namespace orvane;
   using namespace orvane::programme;
   if (version_demandee(argc, argv)) return afficher_version();
+  // The program's state, with its initial values, outlives the application.
+  Etat etat;
   shell::DescriptionApplication description =
-      decrire_application({service_dialogues(), shell::service_liens_profonds(), service_mise_a_jour()});
+      decrire_application({service_dialogues(etat), shell::service_liens_profonds(), service_mise_a_jour()}, etat);
   config::Contexte contexte = construire_contexte_sur_grande_pile();
   description.serveur_local = actifs::serveur_local(std::string(constantes::origine_du_site));
   auto application = shell::construire_application(std::move(description), std::move(contexte), argc, argv);

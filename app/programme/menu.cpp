@@ -44,7 +44,7 @@ EntreeStandard fenetre(ActionStandard action, std::string_view francais, std::st
   return sur_mac ? standard(action, francais, anglais) : standard(action, francais_linux, anglais_linux);
 }
 
-shell::APropos a_propos(shell::Application& app) {
+shell::APropos a_propos(Programme p) {
   namespace cfg = constantes;
   return {
       .titre = std::string(t("À propos d’Orvane", "About Orvane")),
@@ -55,7 +55,7 @@ shell::APropos a_propos(shell::Application& app) {
       .site = origine().href(),
       .libelle_site = origine().host(),
       // The site belongs in the window, as Home opens it.
-      .ouvrir_site = [&app] { aller(app, nullptr); },
+      .ouvrir_site = [p] { aller(p, nullptr); },
       .licences = std::string(t("Polices de l’accueil : Inter Tight (The Inter Project Authors), Figtree (The "
                                 "Figtree Project Authors) et DM Mono (The DM Mono Project Authors), sous SIL "
                                 "Open Font License 1.1.",
@@ -63,13 +63,13 @@ shell::APropos a_propos(shell::Application& app) {
                                 "Figtree Project Authors) and DM Mono (The DM Mono Project Authors), under the "
                                 "SIL Open Font License 1.1.")) +
                   "\nhttps://openfontlicense.org",
-      .permission = [&app] { return ligne_notifications(app); },
+      .permission = [p] { return ligne_notifications(p); },
   };
 }
 
 }  // namespace
 
-shell::Resultat<shell::BarreDeMenus> menu(shell::Application& app) {
+shell::Resultat<shell::BarreDeMenus> menu(Programme p) {
   shell::SousMenu application{
       .titre = "Orvane",
       .entrees = {standard(ActionStandard::a_propos, "À propos d’Orvane", "About Orvane"), Separateur{},
@@ -116,7 +116,7 @@ shell::Resultat<shell::BarreDeMenus> menu(shell::Application& app) {
 
   return shell::BarreDeMenus{.sous_menus = {std::move(application), std::move(compte), std::move(edition),
                                             std::move(presentation), std::move(fenetres)},
-                             .a_propos = a_propos(app)};
+                             .a_propos = a_propos(p)};
 }
 
 }  // namespace orvane::programme

@@ -67,24 +67,24 @@ DecisionNavigation decider_navigation(const url::Url& adresse) {
   return {};
 }
 
-bool filtrer_navigation(shell::Application& app, const url::Url& adresse) {
+bool filtrer_navigation(Programme p, const url::Url& adresse) {
   const DecisionNavigation decision = decider_navigation(adresse);
-  if (decision.ouvrir_dehors) ouvrir_dehors(app, adresse);
+  if (decision.ouvrir_dehors) ouvrir_dehors(p, adresse);
   // A sign-in that the site's authentication service starts passes through
   // its host, by a navigation or a redirect: from there the identity
   // providers' pages may stay.
   if (decision.autoriser && adresse.scheme() == "https" &&
       adresse.hostname() == constantes::hote_authentification) {
-    *app.etat<Etat>().connexion_en_cours.verrouiller() = true;
+    *p.etat.connexion_en_cours.verrouiller() = true;
   }
   return decision.autoriser;
 }
 
-shell::ReponseNouvelleFenetre nouvelle_fenetre(shell::Application& app, const url::Url& adresse) {
+shell::ReponseNouvelleFenetre nouvelle_fenetre(Programme p, const url::Url& adresse) {
   if (du_site(adresse)) {
-    if (shell::Fenetre* fenetre = app.trouver_fenetre("main")) fenetre->naviguer(adresse).ignorer();
+    if (shell::Fenetre* fenetre = p.app.trouver_fenetre("main")) fenetre->naviguer(adresse).ignorer();
   } else {
-    ouvrir_dehors(app, adresse);
+    ouvrir_dehors(p, adresse);
   }
   return shell::ReponseNouvelleFenetre::refuser;
 }
@@ -101,15 +101,15 @@ bool reste_dans_la_fenetre(const url::Url& adresse, bool connexion_en_cours) {
   return connexion_en_cours && schema == "https" && hote_de_connexion(hote);
 }
 
-bool afficher_page(shell::Application& app, const url::Url& adresse) {
-  if (reste_dans_la_fenetre(adresse, *app.etat<Etat>().connexion_en_cours.verrouiller())) return true;
-  ouvrir_dehors(app, adresse);
+bool afficher_page(Programme p, const url::Url& adresse) {
+  if (reste_dans_la_fenetre(adresse, *p.etat.connexion_en_cours.verrouiller())) return true;
+  ouvrir_dehors(p, adresse);
   return false;
 }
 
-void chargement_page(shell::Application& app, shell::Fenetre& fenetre, const url::Url& adresse,
+void chargement_page(Programme p, shell::Fenetre& fenetre, const url::Url& adresse,
                      shell::PhaseChargement phase) {
-  Etat& etat = app.etat<Etat>();
+  Etat& etat = p.etat;
   if (du_site(adresse)) {
     if (phase == shell::PhaseChargement::commence) {
       *etat.connexion_en_cours.verrouiller() = false;
@@ -123,7 +123,7 @@ void chargement_page(shell::Application& app, shell::Fenetre& fenetre, const url
   // A leaving page the engine showed without asking first (an error page of
   // an outside address, a page from the history): outside, and back. The
   // hand-off brake lets one load's two phases open it once.
-  ouvrir_dehors(app, adresse);
+  ouvrir_dehors(p, adresse);
   const url::Url retour = [&] {
     auto page = etat.derniere_page_du_site.verrouiller();
     return page->has_value() ? **page : adresse_de_depart();
@@ -131,24 +131,24 @@ void chargement_page(shell::Application& app, shell::Fenetre& fenetre, const url
   fenetre.naviguer(retour).ignorer();
 }
 
-void ouvrir_dehors(shell::Application& app, const url::Url& adresse) {
+void ouvrir_dehors(Programme p, const url::Url& adresse) {
   const std::string_view schema = adresse.scheme();
   if (schema != "http" && schema != "https" && schema != "mailto") return;
-  Etat& etat = app.etat<Etat>();
+  Etat& etat = p.etat;
   const std::uint64_t gestes = *etat.gestes.verrouiller();
   if (!etat.frein_sorties.verrouiller()->laisser_passer(adresse.href(), gestes)) return;
-  app.confier_au_systeme(adresse.href(), [&app, adresse] { signaler_echec_sortie(app, adresse); });
+  p.app.confier_au_systeme(adresse.href(), [p, adresse] { signaler_echec_sortie(p, adresse); });
 }
 
-void attacher_navigation(shell::Application& app, shell::DescriptionFenetre& description) {
-  description.filtre_navigation = [&app](const url::Url& adresse) { return filtrer_navigation(app, adresse); };
-  description.nouvelle_fenetre = [&app](const url::Url& adresse, const shell::CaracteristiquesFenetre&) {
-    return nouvelle_fenetre(app, adresse);
+void attacher_navigation(Programme p, shell::DescriptionFenetre& description) {
+  description.filtre_navigation = [p](const url::Url& adresse) { return filtrer_navigation(p, adresse); };
+  description.nouvelle_fenetre = [p](const url::Url& adresse, const shell::CaracteristiquesFenetre&) {
+    return nouvelle_fenetre(p, adresse);
   };
-  description.afficher_page = [&app](shell::Fenetre&, const url::Url& adresse) { return afficher_page(app, adresse); };
-  description.chargement_page = [&app](shell::Fenetre& fenetre, const url::Url& adresse,
+  description.afficher_page = [p](shell::Fenetre&, const url::Url& adresse) { return afficher_page(p, adresse); };
+  description.chargement_page = [p](shell::Fenetre& fenetre, const url::Url& adresse,
                                        shell::PhaseChargement phase) {
-    chargement_page(app, fenetre, adresse, phase);
+    chargement_page(p, fenetre, adresse, phase);
   };
 }
 

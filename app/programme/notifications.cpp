@@ -20,12 +20,12 @@ std::string origine_du_site() {
 }
 
 // The engine learns the decisions as two lists of origins.
-void regler_moteur(shell::Application& app, const Decisions& decisions) {
+void regler_moteur(Programme p, const Decisions& decisions) {
   std::vector<std::string> autorisees, refusees;
   for (const auto& [origine, decision] : decisions) {
     (decision == Decision::autorisee ? autorisees : refusees).push_back(origine);
   }
-  app.regler_notifications(std::move(autorisees), std::move(refusees));
+  p.app.regler_notifications(std::move(autorisees), std::move(refusees));
 }
 
 shell::Question question() {
@@ -45,11 +45,11 @@ shell::Question question() {
 // Every request waiting for the question gets its answer; a question that
 // could not be shown denies them and keeps nothing, so a later request asks
 // again.
-void repondre_a_tous(shell::Application& app, std::optional<bool> reponse) {
-  if (reponse) decider_notifications(app, *reponse ? Decision::autorisee : Decision::refusee);
+void repondre_a_tous(Programme p, std::optional<bool> reponse) {
+  if (reponse) decider_notifications(p, *reponse ? Decision::autorisee : Decision::refusee);
   std::vector<std::function<void(bool)>> en_attente;
   {
-    auto notifications = app.etat<Etat>().notifications.verrouiller();
+    auto notifications = p.etat.notifications.verrouiller();
     notifications->question_posee = false;
     en_attente.swap(notifications->en_attente);
   }
@@ -69,22 +69,22 @@ shell::EtatPermission etat_des_notifications(const Decisions& decisions, const u
   return it->second == Decision::autorisee ? shell::EtatPermission::accordee : shell::EtatPermission::refusee;
 }
 
-void charger_notifications(shell::Application& app) {
+void charger_notifications(Programme p) {
   // Without a data folder the decisions last for this run only.
-  const std::filesystem::path dossier = app.dossier_des_donnees();
+  const std::filesystem::path dossier = p.app.dossier_des_donnees();
   const std::filesystem::path fichier = dossier.empty() ? dossier : dossier / nom_fichier_permissions;
   Decisions decisions = fichier.empty() ? Decisions{} : lire_decisions(fichier);
-  regler_moteur(app, decisions);
-  auto notifications = app.etat<Etat>().notifications.verrouiller();
+  regler_moteur(p, decisions);
+  auto notifications = p.etat.notifications.verrouiller();
   notifications->fichier = fichier;
   notifications->decisions = std::move(decisions);
 }
 
-void demande_permission(shell::Application& app, const shell::DemandePermission& demande,
+void demande_permission(Programme p, const shell::DemandePermission& demande,
                         std::function<void(bool)> repondre) {
   if (demande.genre != shell::GenrePermission::notifications) return repondre(false);
   {
-    auto notifications = app.etat<Etat>().notifications.verrouiller();
+    auto notifications = p.etat.notifications.verrouiller();
     switch (etat_des_notifications(notifications->decisions, demande.adresse)) {
       case shell::EtatPermission::accordee:
         return repondre(true);
@@ -97,30 +97,30 @@ void demande_permission(shell::Application& app, const shell::DemandePermission&
     if (notifications->question_posee) return;
     notifications->question_posee = true;
   }
-  demander(app, question(), [&app](std::optional<bool> reponse) { repondre_a_tous(app, reponse); });
+  demander(p, question(), [p](std::optional<bool> reponse) { repondre_a_tous(p, reponse); });
 }
 
-bool notification_permise(shell::Application& app, const shell::NotificationPage& notification) {
-  auto notifications = app.etat<Etat>().notifications.verrouiller();
+bool notification_permise(Programme p, const shell::NotificationPage& notification) {
+  auto notifications = p.etat.notifications.verrouiller();
   return etat_des_notifications(notifications->decisions, notification.page) == shell::EtatPermission::accordee;
 }
 
 // The decision is kept for this run even when the file cannot be written.
-void decider_notifications(shell::Application& app, Decision decision) {
-  auto notifications = app.etat<Etat>().notifications.verrouiller();
+void decider_notifications(Programme p, Decision decision) {
+  auto notifications = p.etat.notifications.verrouiller();
   notifications->decisions[origine_du_site()] = decision;
   if (!notifications->fichier.empty()) {
     if (auto erreur = enregistrer_decisions(notifications->fichier, notifications->decisions)) {
       std::fprintf(stderr, "permissions: écriture impossible: %s\n", erreur.message().c_str());
     }
   }
-  regler_moteur(app, notifications->decisions);
+  regler_moteur(p, notifications->decisions);
 }
 
-std::optional<shell::LigneAPropos> ligne_notifications(shell::Application& app) {
+std::optional<shell::LigneAPropos> ligne_notifications(Programme p) {
   std::optional<Decision> decision;
   {
-    auto notifications = app.etat<Etat>().notifications.verrouiller();
+    auto notifications = p.etat.notifications.verrouiller();
     if (auto it = notifications->decisions.find(origine_du_site()); it != notifications->decisions.end())
       decision = it->second;
   }
@@ -134,26 +134,26 @@ std::optional<shell::LigneAPropos> ligne_notifications(shell::Application& app) 
     return shell::LigneAPropos{
         .texte = std::string(t("Notifications du site\u00a0: autorisées", "Site notifications: allowed")),
         .bouton = std::string(t("Retirer l’autorisation", "Revoke")),
-        .action = [&app] { decider_notifications(app, Decision::refusee); }};
+        .action = [p] { decider_notifications(p, Decision::refusee); }};
   }
   return shell::LigneAPropos{
       .texte = std::string(t("Notifications du site\u00a0: refusées", "Site notifications: not allowed")),
       .bouton = std::string(t("Autoriser", "Allow")),
-      .action = [&app] { decider_notifications(app, Decision::autorisee); }};
+      .action = [p] { decider_notifications(p, Decision::autorisee); }};
 }
 
-void attacher_permissions(shell::Application& app, shell::DescriptionFenetre& description) {
+void attacher_permissions(Programme p, shell::DescriptionFenetre& description) {
   description.permissions = {
-      .demande = [&app](shell::Fenetre&, const shell::DemandePermission& demande,
-                        std::function<void(bool)> repondre) { demande_permission(app, demande, std::move(repondre)); },
+      .demande = [p](shell::Fenetre&, const shell::DemandePermission& demande,
+                        std::function<void(bool)> repondre) { demande_permission(p, demande, std::move(repondre)); },
       .etat =
-          [&app](const shell::DemandePermission& demande) {
+          [p](const shell::DemandePermission& demande) {
             if (demande.genre != shell::GenrePermission::notifications) return shell::EtatPermission::refusee;
-            auto notifications = app.etat<Etat>().notifications.verrouiller();
+            auto notifications = p.etat.notifications.verrouiller();
             return etat_des_notifications(notifications->decisions, demande.adresse);
           },
-      .notification = [&app](shell::Fenetre&,
-                             const shell::NotificationPage& notification) { return notification_permise(app, notification); },
+      .notification = [p](shell::Fenetre&,
+                             const shell::NotificationPage& notification) { return notification_permise(p, notification); },
   };
 }
 

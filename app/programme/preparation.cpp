@@ -23,7 +23,7 @@ constexpr shell::Couleur fond{.r = 0x0A, .g = 0x0D, .b = 0x14, .a = 0xFF};
 
 // The main window: maximised on the start page, dark before the first paint,
 // with the page script and the web-view handlers attached.
-shell::DescriptionFenetre description_fenetre_principale(shell::Application& app,
+shell::DescriptionFenetre description_fenetre_principale(Programme p,
                                                          const std::shared_ptr<Accueil>& accueil) {
   shell::DescriptionFenetre description{
       .label = "main",
@@ -40,12 +40,12 @@ shell::DescriptionFenetre description_fenetre_principale(shell::Application& app
       .nouvelle_fenetre = {},
       .afficher_page = {},
       .chargement_page = {},
-      .telechargement = gestionnaire_telechargement(app),
+      .telechargement = gestionnaire_telechargement(p),
       .permissions = {},
   };
-  attacher_navigation(app, description);
-  attacher_permissions(app, description);
-  attacher_badge(app, description);
+  attacher_navigation(p, description);
+  attacher_permissions(p, description);
+  attacher_badge(p, description);
   description.chargement_page = [accueil, suite = std::move(description.chargement_page)](
                                     shell::Fenetre& fenetre, const url::Url& page,
                                     shell::PhaseChargement phase) {
@@ -57,23 +57,23 @@ shell::DescriptionFenetre description_fenetre_principale(shell::Application& app
 
 }  // namespace
 
-shell::Resultat<> preparer(shell::Application& app) {
+shell::Resultat<> preparer(Programme p) {
   // Before the first page: it sees the remembered decisions at once.
-  charger_notifications(app);
+  charger_notifications(p);
   auto accueil = std::make_shared<Accueil>();
-  auto fenetre = app.creer_fenetre(description_fenetre_principale(app, accueil));
+  auto fenetre = p.app.creer_fenetre(description_fenetre_principale(p, accueil));
   if (!fenetre) return fenetre.erreur();
 
   // Installed only once complete: never a half-built menu bar.
-  auto barre = menu(app);
+  auto barre = menu(p);
   if (!barre) return barre.erreur();
-  if (auto installe = app.installer_menu(barre.valeur()); !installe) return installe;
+  if (auto installe = p.app.installer_menu(barre.valeur()); !installe) return installe;
 
-  app.ajouter_gestionnaire_menu(commande_du_menu);
-  app.enregistrer_liens(ouvrir_liens);
+  p.app.ajouter_gestionnaire_menu([p](shell::Application&, const std::string& id) { commande_du_menu(p, id); });
+  p.app.enregistrer_liens([p](shell::Application&, const std::vector<url::Url>& liens) { ouvrir_liens(p, liens); });
   // The welcome page is read before the update question covers it.
   chercher_une_mise_a_jour(
-      app, [accueil](std::function<void()> poser) { accueil->apres_son_depart(std::move(poser)); });
+      p, [accueil](std::function<void()> poser) { accueil->apres_son_depart(std::move(poser)); });
   return {};
 }
 

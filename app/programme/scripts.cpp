@@ -63,14 +63,14 @@ std::string script_badge_monde(std::string_view canal) {
   return remplacer(remplacer(texte_badge_monde, marque_origine, site_serialise()), marque_canal, canal);
 }
 
-shell::GestionnaireEvenementFenetre gestionnaire_focus(systeme::Horloge horloge) {
-  return [horloge = std::move(horloge)](shell::Application& app, shell::Fenetre&,
-                                        shell::EvenementFenetre evenement) {
+shell::GestionnaireEvenementFenetre gestionnaire_focus(Etat& etat, systeme::Horloge horloge) {
+  return [&etat, horloge = std::move(horloge)](shell::Application& app, shell::Fenetre&,
+                                               shell::EvenementFenetre evenement) {
     if (evenement != shell::EvenementFenetre::focus_perdu &&
         evenement != shell::EvenementFenetre::focus_gagne) {
       return;
     }
-    auto perte = app.etat<Etat>().perte_du_focus.verrouiller();
+    auto perte = etat.perte_du_focus.verrouiller();
     if (evenement == shell::EvenementFenetre::focus_perdu) {
       *perte = horloge();
       return;

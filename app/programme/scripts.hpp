@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "programme/etat.hpp"
 #include "shell/shell.hpp"
 #include "systeme/horloge.hpp"
 
@@ -28,6 +29,7 @@ std::string script_badge_monde(std::string_view canal);
 
 // The focus handler: after at least a minute without focus (sleep not
 // counted), a gain of focus runs the stale-page check in the main window.
-shell::GestionnaireEvenementFenetre gestionnaire_focus(systeme::Horloge horloge = systeme::maintenant_sans_veille);
+shell::GestionnaireEvenementFenetre gestionnaire_focus(Etat& etat,
+                                                       systeme::Horloge horloge = systeme::maintenant_sans_veille);
 
 }  // namespace orvane::programme

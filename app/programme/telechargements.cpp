@@ -75,7 +75,7 @@ std::filesystem::path fichier_de(const url::Url& adresse) {
 
 // No file manager showed the file: the member learns where it is and may copy
 // its path, as when a link finds no browser.
-void signaler_fichier_cache(shell::Application& app, const std::filesystem::path& fichier) {
+void signaler_fichier_cache(Programme p, const std::filesystem::path& fichier) {
   const std::string chemin = utf8_repare(fichier.string());
   shell::Question question{
       .titre = std::string(t("Impossible d’afficher le fichier", "Couldn’t show the file")),
@@ -84,29 +84,29 @@ void signaler_fichier_cache(shell::Application& app, const std::filesystem::path
                                "No file manager could show the downloaded file. It is saved here:")) +
                  "\n\n" + chemin + "\n\n" +
                  std::string(t("Copiez ce chemin pour l’ouvrir depuis un autre logiciel.",
-                               "Copy this path to open it from another app.")),
+                               "Copy this path to open it from another p.app.")),
       .genre = shell::GenreDialogue::avertissement,
       .bouton_oui = std::string(t("Copier le chemin", "Copy Path")),
       .bouton_non = std::string(t("Fermer", "Close")),
   };
-  proposer_la_copie(app, std::move(question), chemin);
+  proposer_la_copie(p, std::move(question), chemin);
 }
 
 }  // namespace
 
-shell::GestionnaireTelechargement gestionnaire_telechargement(shell::Application& app, Montrer montrer) {
+shell::GestionnaireTelechargement gestionnaire_telechargement(Programme p, Montrer montrer) {
   shell::GestionnaireTelechargement gestionnaire;
-  gestionnaire.demande = [&app](shell::Fenetre& fenetre, shell::TelechargementDemande& demande) {
-    (*app.etat<Etat>().destinations_des_telechargements.verrouiller())[demande.numero] = demande.destination;
+  gestionnaire.demande = [p](shell::Fenetre& fenetre, shell::TelechargementDemande& demande) {
+    (*p.etat.destinations_des_telechargements.verrouiller())[demande.numero] = demande.destination;
     fenetre.annoncer(annonce_debut(demande.destination)).ignorer();
     return true;
   };
   // Each download shows the destination recorded at its own request, not the
   // path the shell reports at the end.
-  gestionnaire.termine = [&app, montrer = std::move(montrer)](shell::Fenetre& fenetre,
+  gestionnaire.termine = [p, montrer = std::move(montrer)](shell::Fenetre& fenetre,
                                                               const shell::TelechargementTermine& fin) {
     const std::optional<std::filesystem::path> chemin = [&]() -> std::optional<std::filesystem::path> {
-      auto destinations = app.etat<Etat>().destinations_des_telechargements.verrouiller();
+      auto destinations = p.etat.destinations_des_telechargements.verrouiller();
       auto noeud = destinations->extract(fin.numero);
       if (noeud.empty()) return std::nullopt;
       return std::move(noeud.mapped());
@@ -124,8 +124,8 @@ shell::GestionnaireTelechargement gestionnaire_telechargement(shell::Application
     const std::filesystem::path canonique = std::filesystem::canonical(*chemin, erreur);
     if (erreur) return;
     fenetre.annoncer(annonce_fin(*chemin)).ignorer();
-    montrer(canonique, [&app, canonique](bool montre) {
-      if (!montre) app.sur_fil_principal([&app, canonique] { signaler_fichier_cache(app, canonique); });
+    montrer(canonique, [p, canonique](bool montre) {
+      if (!montre) p.app.sur_fil_principal([p, canonique] { signaler_fichier_cache(p, canonique); });
     });
   };
   return gestionnaire;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "programme/programme.hpp"
 #include "shell/shell.hpp"
 #include "systeme/gestionnaire_fichiers.hpp"
 
@@ -17,7 +18,7 @@ using Montrer = std::function<void(const std::filesystem::path&, std::function<v
 // a message says where it is. A download that fails before it had a
 // destination is announced as failed too.
 shell::GestionnaireTelechargement gestionnaire_telechargement(
-    shell::Application& app, Montrer montrer = [](const std::filesystem::path& f, std::function<void(bool)> fin) {
+    Programme p, Montrer montrer = [](const std::filesystem::path& f, std::function<void(bool)> fin) {
       systeme::montrer_le_fichier(f, std::move(fin));
     });
 

@@ -11,8 +11,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "commun/resultat.hpp"
@@ -228,27 +226,9 @@ struct Service {
   std::function<Resultat<>(Application&)> initialiser;
 };
 
-// Values the application owns for its whole life, looked up by type.
-class EtatsGeres {
- public:
-  template <class T>
-  void gerer(std::shared_ptr<T> valeur) {
-    valeurs_[std::type_index(typeid(T))] = std::move(valeur);
-  }
-  template <class T>
-  T* chercher() const {
-    auto it = valeurs_.find(std::type_index(typeid(T)));
-    return it == valeurs_.end() ? nullptr : static_cast<T*>(it->second.get());
-  }
-
- private:
-  std::unordered_map<std::type_index, std::shared_ptr<void>> valeurs_;
-};
-
 // Everything the program hands the shell before the application is built.
 struct DescriptionApplication {
   std::vector<Service> services;
-  EtatsGeres etats;
   // Run once on the main thread when the event loop is ready.
   std::function<Resultat<>(Application&)> preparation;
   GestionnaireEvenementFenetre evenement_fenetre;
@@ -261,15 +241,6 @@ class Application {
 
   virtual const config::Contexte& contexte() const = 0;
   virtual const ServeurLocal& serveur_local() const = 0;
-
-  // Managed state registered in the description; a missing type is a
-  // programming error and aborts.
-  template <class T>
-  T& etat() const {
-    T* valeur = etats().template chercher<T>();
-    if (valeur == nullptr) etat_absent(typeid(T).name());
-    return *valeur;
-  }
 
   virtual Fenetre* trouver_fenetre(std::string_view label) = 0;
   virtual Resultat<Fenetre*> creer_fenetre(DescriptionFenetre description) = 0;
@@ -321,16 +292,11 @@ class Application {
   [[noreturn]] virtual void redemarrer() = 0;
 
  protected:
-  virtual const EtatsGeres& etats() const = 0;
-
   // Turned on by the shell's deep-link service (shell/services.hpp) when it
   // is registered: delivery of the addresses of these URL schemes
   // (lower-case, valid) to enregistrer_liens.
   friend struct ServicesDuShell;
   virtual void activer_liens(std::vector<std::string> schemas) = 0;
-
- private:
-  [[noreturn]] static void etat_absent(const char* type);
 };
 
 }  // namespace orvane::shell

@@ -104,14 +104,6 @@ class ApplicationDouble : public shell::Application {
   void sur_fil_principal(std::function<void()> travail) override;
   [[noreturn]] void redemarrer() override;
 
-  // Registers managed state, as the description would before the build.
-  template <class T>
-  T& gerer(std::shared_ptr<T> valeur) {
-    T& ref = *valeur;
-    etats_.gerer(std::move(valeur));
-    return ref;
-  }
-
   // The main window, when created.
   FenetreDouble* fenetre() { return fenetre_.get(); }
   // Fires the menu handlers and the deep-link handler.
@@ -142,13 +134,11 @@ class ApplicationDouble : public shell::Application {
   std::optional<std::string> echec_creation;
 
  protected:
-  const shell::EtatsGeres& etats() const override { return etats_; }
   void activer_liens(std::vector<std::string> schemas) override;
 
  private:
   config::Contexte contexte_;
   shell::ServeurLocal serveur_local_{.schema = "orvane-app", .servir = {}};
-  shell::EtatsGeres etats_;
   std::vector<std::function<void(std::optional<bool>)>> questions_en_attente_;
   std::unique_ptr<FenetreDouble> fenetre_;
   std::vector<shell::GestionnaireMenu> gestionnaires_menu_;

@@ -1,4 +1,5 @@
 #include "programme/badge.hpp"
+#include "programme/programme.hpp"
 
 #include <gtest/gtest.h>
 
@@ -87,8 +88,10 @@ TEST(LireMessageBadge, RienDAutreQueLeSite) {
 
 TEST(AttacherBadge, LesMessagesDuCanalMontrentLeBadge) {
   test::ApplicationDouble app;
+  Etat etat;
+  Programme p{app, etat};
   shell::DescriptionFenetre description = test::fenetre_principale();
-  attacher_badge(app, description);
+  attacher_badge(p, description);
   ASSERT_EQ(description.canaux.size(), 1u);
   const std::string canal = description.canaux[0].nom;
   ASSERT_TRUE(app.creer_fenetre(std::move(description)).ok());

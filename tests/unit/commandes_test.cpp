@@ -1,4 +1,5 @@
 #include "programme/commandes.hpp"
+#include "programme/programme.hpp"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +36,7 @@ std::string hote_auth() {
 class Commandes : public ::testing::Test {
  protected:
   void SetUp() override {
-    etat_ = &app_.gerer(std::make_shared<Etat>());
-    ASSERT_TRUE(service_dialogues().initialiser(app_));
+    ASSERT_TRUE(service_dialogues(etat_).initialiser(app_));
     shell::DescriptionFenetre principale;
     principale.label = "main";
     ASSERT_TRUE(app_.creer_fenetre(std::move(principale)).ok());
@@ -47,8 +47,8 @@ class Commandes : public ::testing::Test {
   std::vector<double> tailles(const std::string& id, int fois) {
     std::vector<double> suite;
     for (int i = 0; i < fois; ++i) {
-      commande_du_menu(app_, id);
-      suite.push_back(*etat_->taille.verrouiller());
+      commande_du_menu(p_, id);
+      suite.push_back(*etat_.taille.verrouiller());
     }
     return suite;
   }
@@ -66,7 +66,8 @@ class Commandes : public ::testing::Test {
   }
 
   test::ApplicationDouble app_;
-  Etat* etat_ = nullptr;
+  Etat etat_;
+  Programme p_{app_, etat_};
 };
 
 TEST_F(Commandes, ZoomInStepsByElevenPercentUpToTwo) {
@@ -96,7 +97,7 @@ TEST_F(Commandes, ZoomStartsAfreshFromTheBounds) {
 TEST_F(Commandes, NavigationCommandsActOnTheMainWindow) {
   app_.fenetre()->echec = "vue fermée";  // errors are ignored
   for (const char* id : {"recharger", "precedent", "suivant", "inconnu", "", "Recharger"}) {
-    commande_du_menu(app_, id);
+    commande_du_menu(p_, id);
   }
   EXPECT_EQ(app_.journal,
             (std::vector<Operation>{
@@ -104,7 +105,7 @@ TEST_F(Commandes, NavigationCommandsActOnTheMainWindow) {
 }
 
 TEST_F(Commandes, HomeOpensTheStartPageAndBringsTheWindowForward) {
-  commande_du_menu(app_, "accueil");
+  commande_du_menu(p_, "accueil");
   EXPECT_EQ(app_.journal, (std::vector<Operation>{{"naviguer", adresse_de_depart().href()},
                                                   {"desminimiser", ""},
                                                   {"montrer", ""},
@@ -113,13 +114,14 @@ TEST_F(Commandes, HomeOpensTheStartPageAndBringsTheWindowForward) {
 
 TEST(CommandesSansFenetre, NothingHappens) {
   test::ApplicationDouble app;
-  Etat& etat = app.gerer(std::make_shared<Etat>());
+  Etat etat;
+  Programme p{app, etat};
   app.presse_papiers = site() + "/a";
   for (const char* id : {"accueil", "recharger", "precedent", "suivant", "plus-grand", "plus-petit",
                          "taille-normale", "coller-lien"}) {
-    commande_du_menu(app, id);
+    commande_du_menu(p, id);
   }
-  changer_la_taille(app, 1.1);
+  changer_la_taille(p, 1.1);
   EXPECT_TRUE(app.journal.empty());
   EXPECT_EQ(*etat.taille.verrouiller(), 1.0);
 }
@@ -167,7 +169,7 @@ TEST_F(Commandes, PastedSiteLinkGoesThroughTheStartPage) {
   for (const std::string& lien : {site() + "/connexion?jeton=a%20b&x=1#f", site_www() + "/a"}) {
     app_.journal.clear();
     app_.presse_papiers = "Votre lien : <" + lien + ">\n";
-    commande_du_menu(app_, "coller-lien");
+    commande_du_menu(p_, "coller-lien");
     ASSERT_EQ(app_.journal.size(), 5u) << lien;
     EXPECT_EQ(app_.journal[0].nom, "lire_presse_papiers");
     EXPECT_EQ(demande(app_.journal[1]), url::Url::parse(lien)->href());
@@ -178,7 +180,7 @@ TEST_F(Commandes, PastedSiteLinkGoesThroughTheStartPage) {
 TEST_F(Commandes, PastedAuthenticationLinkLoadsInTheWindowDirectly) {
   const std::string lien = hote_auth() + "/auth/v1/verify?token=1&type=magiclink";
   app_.presse_papiers = lien;
-  commande_du_menu(app_, "coller-lien");
+  commande_du_menu(p_, "coller-lien");
   EXPECT_EQ(app_.journal, (std::vector<Operation>{{"lire_presse_papiers", ""}, {"naviguer", lien}}));
 }
 
@@ -199,12 +201,12 @@ TEST_F(Commandes, WithoutALinkTheDialogExplainsHowToCopyOne) {
            std::nullopt, "", "HTTPS://" + site().substr(8) + "/a", "https://autre.example/x"}) {
     app_.journal.clear();
     app_.presse_papiers = texte;
-    commande_du_menu(app_, "coller-lien");
+    commande_du_menu(p_, "coller-lien");
     EXPECT_EQ(app_.journal, (std::vector<Operation>{{"lire_presse_papiers", ""}, {"informer", francais}}));
   }
   langue.imposer("en_US");
   app_.journal.clear();
-  commande_du_menu(app_, "coller-lien");
+  commande_du_menu(p_, "coller-lien");
   EXPECT_EQ(app_.journal, (std::vector<Operation>{{"lire_presse_papiers", ""}, {"informer", anglais}}));
 }
 

@@ -17,7 +17,8 @@ TEST(Demarrage, DescriptionKeepsTheServiceOrderAndTheInitialState) {
   std::vector<shell::Service> services;
   for (const char* nom : {"dialogues", "liens", "mise-a-jour"})
     services.push_back({.nom = nom, .initialiser = {}});
-  shell::DescriptionApplication description = decrire_application(std::move(services));
+  Etat etat;
+  shell::DescriptionApplication description = decrire_application(std::move(services), etat);
 
   ASSERT_EQ(description.services.size(), 3u);
   EXPECT_EQ(description.services[0].nom, "dialogues");
@@ -26,13 +27,11 @@ TEST(Demarrage, DescriptionKeepsTheServiceOrderAndTheInitialState) {
   EXPECT_TRUE(description.preparation);
   EXPECT_TRUE(description.evenement_fenetre);
 
-  Etat* etat = description.etats.chercher<Etat>();
-  ASSERT_NE(etat, nullptr);
-  EXPECT_FALSE(etat->perte_du_focus.verrouiller()->has_value());
-  EXPECT_FALSE(etat->derniere_page_du_site.verrouiller()->has_value());
-  EXPECT_FALSE(*etat->connexion_en_cours.verrouiller());
-  EXPECT_TRUE(etat->destinations_des_telechargements.verrouiller()->empty());
-  EXPECT_EQ(*etat->taille.verrouiller(), 1.0);
+  EXPECT_FALSE(etat.perte_du_focus.verrouiller()->has_value());
+  EXPECT_FALSE(etat.derniere_page_du_site.verrouiller()->has_value());
+  EXPECT_FALSE(*etat.connexion_en_cours.verrouiller());
+  EXPECT_TRUE(etat.destinations_des_telechargements.verrouiller()->empty());
+  EXPECT_EQ(*etat.taille.verrouiller(), 1.0);
 }
 
 TEST(Demarrage, WorkRunsOnAnotherThreadWithAnEightMebibyteStack) {

@@ -1,4 +1,5 @@
 #include "programme/dialogues.hpp"
+#include "programme/programme.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,24 +18,26 @@ const shell::Question question{
 
 TEST(Dialogues, SansLeServiceRienNeSAfficheEtLaQuestionNAPasDeReponse) {
   test::ApplicationDouble app;
-  app.gerer(std::make_shared<Etat>());
-  informer(app, "Titre", "Message");
+  Etat etat;
+  Programme p{app, etat};
+  informer(p, "Titre", "Message");
   std::vector<std::optional<bool>> reponses;
-  demander(app, question, [&reponses](std::optional<bool> r) { reponses.push_back(r); });
+  demander(p, question, [&reponses](std::optional<bool> r) { reponses.push_back(r); });
   EXPECT_TRUE(app.journal.empty());
   EXPECT_EQ(reponses, (std::vector<std::optional<bool>>{std::nullopt}));
 }
 
 TEST(Dialogues, LeServiceLesActiveEtLaReponseArriveTelleQuelle) {
   test::ApplicationDouble app;
-  app.gerer(std::make_shared<Etat>());
-  const shell::Service service = service_dialogues();
+  Etat etat;
+  Programme p{app, etat};
+  const shell::Service service = service_dialogues(etat);
   EXPECT_EQ(service.nom, "dialog");
   ASSERT_TRUE(service.initialiser(app));
-  informer(app, "Titre", "Message");
+  informer(p, "Titre", "Message");
   std::vector<std::optional<bool>> reponses;
   for (std::optional<bool> reponse : {std::optional(true), std::optional(false), std::optional<bool>()}) {
-    demander(app, question, [&reponses](std::optional<bool> r) { reponses.push_back(r); });
+    demander(p, question, [&reponses](std::optional<bool> r) { reponses.push_back(r); });
     EXPECT_EQ(reponses.size(), app.questions.size() - 1) << "the answer waits for the dialog";
     app.reponse = reponse;
     app.repondre();

@@ -1,4 +1,5 @@
 #include "programme/evenements.hpp"
+#include "programme/programme.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ using std::chrono::milliseconds;
 
 class Evenements : public ::testing::Test {
  protected:
-  Evenements() : etat(app.gerer(std::make_shared<Etat>())) {
+  Evenements() {
     (void)app.creer_fenetre(test::fenetre_principale());
     app.journal.clear();
   }
@@ -35,9 +36,10 @@ class Evenements : public ::testing::Test {
   }
 
   test::ApplicationDouble app;
-  Etat& etat;
+  Etat etat;
+  Programme p{app, etat};
   systeme::Instant maintenant{};
-  shell::GestionnaireEvenementFenetre gestionnaire = gestionnaire_evenements([this] { return maintenant; });
+  shell::GestionnaireEvenementFenetre gestionnaire = gestionnaire_evenements(etat, [this] { return maintenant; });
 };
 
 // A lost web process reloads the page, but not again within ten seconds of
@@ -75,11 +77,11 @@ TEST_F(Evenements, LesEntreesDuMembreOuvrentLeFrein) {
   EXPECT_EQ(*etat.gestes.verrouiller(), 2u);
 
   app.journal.clear();
-  ouvrir_dehors(app, *url::Url::parse("https://exemple.com/a"));
-  ouvrir_dehors(app, *url::Url::parse("https://exemple.com/b"));
+  ouvrir_dehors(p, *url::Url::parse("https://exemple.com/a"));
+  ouvrir_dehors(p, *url::Url::parse("https://exemple.com/b"));
   EXPECT_EQ(nombre("confier"), 1u);
   evenement(EvenementFenetre::entree);
-  ouvrir_dehors(app, *url::Url::parse("https://exemple.com/b"));
+  ouvrir_dehors(p, *url::Url::parse("https://exemple.com/b"));
   EXPECT_EQ(nombre("confier"), 2u);
 }
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "programme/dialogues.hpp"
+#include "programme/programme.hpp"
 #include "programme/etat.hpp"
 #include "programme/flux_maj.hpp"
 #include "support/langue_imposee.hpp"
@@ -18,10 +19,9 @@ using nlohmann::json;
 
 // The double with the dialogs on and the settings checked by the service, as
 // at start-up.
-std::unique_ptr<test::ApplicationDouble> enregistree(config::Contexte contexte) {
+std::unique_ptr<test::ApplicationDouble> enregistree(config::Contexte contexte, Etat& etat) {
   auto app = std::make_unique<test::ApplicationDouble>(std::move(contexte));
-  app->gerer(std::make_shared<Etat>());
-  EXPECT_TRUE(service_dialogues().initialiser(*app));
+  EXPECT_TRUE(service_dialogues(etat).initialiser(*app));
   auto lus = service_mise_a_jour().initialiser(*app);
   EXPECT_TRUE(lus) << lus.erreur().cause;
   return app;
@@ -60,10 +60,10 @@ class MajFlux : public ::testing::Test {
     config::Contexte contexte = config::construire_contexte();
     contexte.reglages_services.mise_a_jour.endpoints = {*url::Url::parse(serveur.adresse("/m"))};
     contexte.reglages_services.mise_a_jour.cle_publique = cle.cle_publique();
-    return enregistree(std::move(contexte));
+    return enregistree(std::move(contexte), etat);
   }
   void chercher(test::ApplicationDouble& app) {
-    chercher_une_mise_a_jour(app, paquet / "orvane");
+    chercher_une_mise_a_jour({app, etat}, paquet / "orvane");
     app.derouler();
   }
   std::size_t telechargements() {
@@ -72,6 +72,7 @@ class MajFlux : public ::testing::Test {
     return n;
   }
 
+  Etat etat;
   test::DossierTemporaire bac;
   test::Minisign cle;
   test::ServeurTest serveur;
@@ -148,7 +149,7 @@ TEST_F(MajFlux, TextesDeLaQuestion) {
 TEST_F(MajFlux, LaQuestionVientApresCeQuiLaRetient) {
   auto app = application("0.4.0");
   std::function<void()> poser;
-  chercher_une_mise_a_jour(*app, paquet / "orvane",
+  chercher_une_mise_a_jour({*app, etat}, paquet / "orvane",
                            [&](std::function<void()> suite) { poser = std::move(suite); });
   app->derouler();
   ASSERT_TRUE(poser);
@@ -161,8 +162,8 @@ TEST_F(MajFlux, SansReseauRienNeSAffiche) {
   config::Contexte contexte = config::construire_contexte();
   contexte.reglages_services.mise_a_jour.endpoints = {
       *url::Url::parse("https://localhost:" + std::to_string(test::port_ferme()))};
-  auto app = enregistree(std::move(contexte));
-  chercher_une_mise_a_jour(*app);
+  auto app = enregistree(std::move(contexte), etat);
+  chercher_une_mise_a_jour({*app, etat});
   app->derouler();
   EXPECT_TRUE(app->questions.empty());
 }

@@ -1,4 +1,5 @@
 #include "programme/liens.hpp"
+#include "programme/programme.hpp"
 
 #include <gtest/gtest.h>
 
@@ -37,37 +38,41 @@ class Aller : public ::testing::Test {
     return {{"naviguer", adresse}, {"desminimiser", ""}, {"montrer", ""}, {"focaliser", ""}};
   }
   test::ApplicationDouble app;
+  Etat etat;
+  Programme p{app, etat};
   const std::string depart = adresse_de_depart().href();
 };
 
 TEST_F(Aller, SansCibleLaPageDeDepartSansRequete) {
-  aller(app, nullptr);
+  aller(p, nullptr);
   EXPECT_EQ(app.journal, attendu(depart));
 }
 
 TEST_F(Aller, CibleEntiereEncodeeDansVers) {
   const url::Url cible = u(site() + "/a b/c:d?x=1&y=%41#frag");
-  aller(app, &cible);
+  aller(p, &cible);
   EXPECT_EQ(app.journal, attendu(depart + "?vers=https%3A%2F%2F" + origine().hostname() +
                                  "%2Fa%2520b%2Fc%3Ad%3Fx%3D1%26y%3D%2541%23frag"));
 }
 
 TEST_F(Aller, CibleHorsDuSiteIgnoree) {
   const url::Url cible = u("https://exemple.com/a");
-  aller(app, &cible);
+  aller(p, &cible);
   EXPECT_EQ(app.journal, attendu(depart));
 }
 
 TEST_F(Aller, ChaqueEtapeTenteMalgreLesErreurs) {
   app.fenetre()->echec = "refus";
-  aller(app, nullptr);
+  aller(p, nullptr);
   EXPECT_EQ(app.journal, attendu(depart));
 }
 
 TEST(AllerSansFenetre, NeFaitRien) {
   test::ApplicationDouble app;
+  Etat etat;
+  Programme p{app, etat};
   const url::Url cible = u(site() + "/a");
-  aller(app, &cible);
+  aller(p, &cible);
   EXPECT_TRUE(app.journal.empty());
 }
 
@@ -107,12 +112,13 @@ TEST(PageDuLien, HoteEtCheminDeviennentLeCheminDuSite) {
 
 TEST(OuvrirLiens, SeulLePremierLienDuSchemaEstOuvert) {
   test::ApplicationDouble app;
-  app.gerer(std::make_shared<Etat>());
+  Etat etat;
+  Programme p{app, etat};
   (void)app.creer_fenetre(fenetre_principale());
   const std::string depart = adresse_de_depart().href();
   const auto naviguer = [&](std::vector<url::Url> liens) {
     app.journal.clear();
-    app.enregistrer_liens(ouvrir_liens);
+    app.enregistrer_liens([p](shell::Application&, const std::vector<url::Url>& liens) { ouvrir_liens(p, liens); });
     app.ouvrir_liens(liens);
     std::vector<std::string> adresses;
     for (const auto& op : app.journal) {

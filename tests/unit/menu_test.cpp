@@ -1,4 +1,5 @@
 #include "programme/menu.hpp"
+#include "programme/programme.hpp"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +101,9 @@ void comparer(const shell::BarreDeMenus& barre, bool francais) {
 TEST(Menu, FrenchBarFollowsTheTables) {
   test::LangueImposee langue("fr_FR");
   test::ApplicationDouble app;
-  auto barre = menu(app);
+  Etat etat;
+  Programme p{app, etat};
+  auto barre = menu(p);
   ASSERT_TRUE(barre.ok());
   comparer(barre.valeur(), true);
 }
@@ -112,7 +115,9 @@ TEST(Menu, AProposDansLaLangueDeLInterface) {
   for (const char* langue : {"fr_FR", "en_US"}) {
     test::LangueImposee impose(langue);
     test::ApplicationDouble app;
-    auto barre = menu(app);
+    Etat etat;
+    Programme p{app, etat};
+    auto barre = menu(p);
     ASSERT_TRUE(barre.ok());
     const shell::APropos& a = barre.valeur().a_propos;
     const bool fr = langue[0] == 'f';
@@ -135,7 +140,9 @@ TEST(Menu, AProposDansLaLangueDeLInterface) {
 TEST(Menu, EnglishBarFollowsTheTables) {
   test::LangueImposee langue("en_US");
   test::ApplicationDouble app;
-  auto barre = menu(app);
+  Etat etat;
+  Programme p{app, etat};
+  auto barre = menu(p);
   ASSERT_TRUE(barre.ok());
   comparer(barre.valeur(), false);
 }

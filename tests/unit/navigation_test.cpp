@@ -1,4 +1,5 @@
 #include "programme/navigation.hpp"
+#include "programme/programme.hpp"
 
 #include <gtest/gtest.h>
 
@@ -95,9 +96,10 @@ TEST(FiltreNavigation, DecideParSchema) {
   };
   for (const auto& [texte, autoriser, dehors] : cas) {
     test::ApplicationDouble app;
-    app.gerer(std::make_shared<Etat>());
+    Etat etat;
+    Programme p{app, etat};
     const url::Url a = u(texte);
-    EXPECT_EQ(filtrer_navigation(app, a), autoriser) << texte;
+    EXPECT_EQ(filtrer_navigation(p, a), autoriser) << texte;
     EXPECT_EQ(confiees(app), (dehors ? std::vector<std::string>{a.href()} : std::vector<std::string>{}))
         << texte;
   }
@@ -164,12 +166,12 @@ TEST(ResteDansLaFenetre, HoteDeConnexionSousUnSuffixePublic) {
 
 class ChargementPage : public ::testing::Test {
  protected:
-  ChargementPage() : etat(app.gerer(std::make_shared<Etat>())) {
+  ChargementPage() {
     // A second between hand-offs: never a double click.
     *etat.frein_sorties.verrouiller() =
         FreinSorties([t = systeme::Instant{}]() mutable { return t += std::chrono::seconds(1); });
     shell::DescriptionFenetre description = fenetre_principale();
-    attacher_navigation(app, description);
+    attacher_navigation(p, description);
     fenetre = static_cast<test::FenetreDouble*>(app.creer_fenetre(std::move(description)).valeur());
     app.journal.clear();
   }
@@ -189,7 +191,8 @@ class ChargementPage : public ::testing::Test {
   std::vector<std::string> confiees() const { return programme::confiees(app); }
 
   test::ApplicationDouble app;
-  Etat& etat;
+  Etat etat;
+  Programme p{app, etat};
   test::FenetreDouble* fenetre = nullptr;
   const std::string depart = adresse_de_depart().href();
 };
@@ -322,19 +325,21 @@ TEST_F(ChargementPage, NouvelleFenetreToujoursRefusee) {
 
 TEST(NouvelleFenetre, SansFenetrePrincipaleLAdresseDuSiteEstAbandonnee) {
   test::ApplicationDouble app;
-  app.gerer(std::make_shared<Etat>());
-  EXPECT_EQ(nouvelle_fenetre(app, u("{site}/a")), shell::ReponseNouvelleFenetre::refuser);
+  Etat etat;
+  Programme p{app, etat};
+  EXPECT_EQ(nouvelle_fenetre(p, u("{site}/a")), shell::ReponseNouvelleFenetre::refuser);
   EXPECT_TRUE(app.journal.empty());
 }
 
 TEST(OuvrirDehors, SeulsHttpHttpsEtMailtoSontConfies) {
   test::ApplicationDouble app;
-  Etat& etat = app.gerer(std::make_shared<Etat>());
+  Etat etat;
+  Programme p{app, etat};
   const url::Url a = u("https://exemple.com/?q=$(touch x);`touch x`&r='\"|x>y");
   for (const url::Url& adresse :
        {a, u("javascript:alert(1)"), u("file:///etc/passwd"), u("mailto:a@exemple.com")}) {
     ++*etat.gestes.verrouiller();  // each one a click of the member
-    ouvrir_dehors(app, adresse);
+    ouvrir_dehors(p, adresse);
   }
   EXPECT_EQ(confiees(app), (std::vector<std::string>{a.href(), "mailto:a@exemple.com"}));
 }
@@ -360,11 +365,12 @@ TEST(OuvrirDehors, EchecSignaleEtAdresseCopiee) {
     test::LangueImposee impose(langue);
     for (bool copier : {false, true}) {
       test::ApplicationDouble app;
-      app.gerer(std::make_shared<Etat>());
-      ASSERT_TRUE(service_dialogues().initialiser(app));
+      Etat etat;
+      Programme p{app, etat};
+      ASSERT_TRUE(service_dialogues(etat).initialiser(app));
       app.sortie_refusee = true;
       app.reponse = copier;
-      ouvrir_dehors(app, u(texte));
+      ouvrir_dehors(p, u(texte));
       app.repondre();
       ASSERT_EQ(app.questions.size(), 1u) << texte;
       EXPECT_EQ(app.questions[0].titre, titre);
@@ -375,11 +381,12 @@ TEST(OuvrirDehors, EchecSignaleEtAdresseCopiee) {
   }
   // A dialog that cannot be shown copies nothing.
   test::ApplicationDouble app;
-  app.gerer(std::make_shared<Etat>());
-  ASSERT_TRUE(service_dialogues().initialiser(app));
+  Etat etat;
+  Programme p{app, etat};
+  ASSERT_TRUE(service_dialogues(etat).initialiser(app));
   app.sortie_refusee = true;
   app.reponse = std::nullopt;
-  ouvrir_dehors(app, u("https://exemple.com/"));
+  ouvrir_dehors(p, u("https://exemple.com/"));
   app.repondre();
   EXPECT_FALSE(app.presse_papiers.has_value());
 }

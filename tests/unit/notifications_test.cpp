@@ -1,4 +1,5 @@
 #include "programme/notifications.hpp"
+#include "programme/programme.hpp"
 
 #include <gtest/gtest.h>
 
@@ -43,10 +44,9 @@ TEST(NotificationsOrigine, SeuleLOrigineDuSitePeutDemander) {
 class Notifications : public ::testing::Test {
  protected:
   void SetUp() override {
-    app_.gerer(std::make_shared<Etat>());
-    ASSERT_TRUE(service_dialogues().initialiser(app_));
+    ASSERT_TRUE(service_dialogues(etat_).initialiser(app_));
     app_.dossier_des_donnees_test = dossier_.chemin() / "donnees";
-    ASSERT_TRUE(preparer(app_).ok());
+    ASSERT_TRUE(preparer(p_).ok());
     app_.journal.clear();
     app_.taches.clear();
   }
@@ -69,6 +69,8 @@ class Notifications : public ::testing::Test {
 
   test::DossierTemporaire dossier_;
   test::ApplicationDouble app_;
+  Etat etat_;
+  Programme p_{app_, etat_};
 };
 
 TEST_F(Notifications, LeMembreEstInterrogeUneFoisEtSaReponseEstGardee) {
@@ -106,10 +108,10 @@ TEST_F(Notifications, NePasAutoriserRefuseEtLeRefusTientAuLancementSuivant) {
 
   // The next launch reads the file and tells the engine before the first page.
   test::ApplicationDouble relance;
-  relance.gerer(std::make_shared<Etat>());
-  ASSERT_TRUE(service_dialogues().initialiser(relance));
+  Etat etat_relance;
+  ASSERT_TRUE(service_dialogues(etat_relance).initialiser(relance));
   relance.dossier_des_donnees_test = app_.dossier_des_donnees_test;
-  ASSERT_TRUE(preparer(relance).ok());
+  ASSERT_TRUE(preparer({relance, etat_relance}).ok());
   EXPECT_EQ(relance.journal.front(), (test::Operation{"regler_notifications", "-https://orvane.fr "}));
   auto encore = std::make_shared<std::optional<bool>>();
   relance.fenetre()->demander_permission({shell::GenrePermission::notifications, adresse("https://orvane.fr/")},
@@ -137,7 +139,7 @@ TEST_F(Notifications, LesAutresOriginesEtLesAutresPermissionsSontRefuseesSansQue
   EXPECT_EQ(etat("https://autre.fr/"), shell::EtatPermission::refusee);
 
   // Even once the site is allowed.
-  decider_notifications(app_, Decision::autorisee);
+  decider_notifications(p_, Decision::autorisee);
   EXPECT_EQ(*demander("https://orvane.fr/", shell::GenrePermission::autre), false);
   EXPECT_FALSE(montree("https://autre.fr/"));
   EXPECT_EQ(etat("https://autre.fr/"), shell::EtatPermission::refusee);
@@ -146,11 +148,11 @@ TEST_F(Notifications, LesAutresOriginesEtLesAutresPermissionsSontRefuseesSansQue
 TEST_F(Notifications, UnFichierCorrompuVautPasEncoreDemandeEtEstReecritEntier) {
   test::ecrire_fichier(fichier(), R"({"notifications": {"https://orvane.fr": "granted",)");
   test::ApplicationDouble relance;
-  relance.gerer(std::make_shared<Etat>());
+  Etat etat_relance;
   relance.dossier_des_donnees_test = app_.dossier_des_donnees_test;
-  ASSERT_TRUE(preparer(relance).ok());
+  ASSERT_TRUE(preparer({relance, etat_relance}).ok());
   EXPECT_EQ(relance.journal.front(), (test::Operation{"regler_notifications", ""}));
-  ASSERT_TRUE(service_dialogues().initialiser(relance));
+  ASSERT_TRUE(service_dialogues(etat_relance).initialiser(relance));
   relance.reponse = true;
   relance.fenetre()->demander_permission({shell::GenrePermission::notifications, adresse("https://orvane.fr/")},
                                          [](bool) {});
@@ -167,7 +169,7 @@ TEST_F(Notifications, AProposMontreLaPermissionEtLaRetire) {
   EXPECT_EQ(lire()->texte, "Site notifications: never asked");
   EXPECT_TRUE(lire()->bouton.empty());
 
-  decider_notifications(app_, Decision::autorisee);
+  decider_notifications(p_, Decision::autorisee);
   auto ligne = lire();
   EXPECT_EQ(ligne->texte, "Site notifications: allowed");
   EXPECT_EQ(ligne->bouton, "Revoke");

@@ -1,4 +1,5 @@
 #include "programme/preparation.hpp"
+#include "programme/programme.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,12 +23,13 @@ std::vector<std::string> noms(const std::vector<test::Operation>& journal) {
 
 class Preparation : public ::testing::Test {
  protected:
-  void SetUp() override { app_.gerer(std::make_shared<Etat>()); }
   test::ApplicationDouble app_;
+  Etat etat_;
+  Programme p_{app_, etat_};
 };
 
 TEST_F(Preparation, CreatesWindowInstallsMenuRegistersHandlersThenStartsTheUpdateCheck) {
-  ASSERT_TRUE(preparer(app_).ok());
+  ASSERT_TRUE(preparer(p_).ok());
   EXPECT_EQ(noms(app_.journal),
             (std::vector<std::string>{"regler_notifications", "creer_fenetre", "installer_menu",
                                       "ajouter_gestionnaire_menu", "enregistrer_liens", "lancer_tache"}));
@@ -37,7 +39,7 @@ TEST_F(Preparation, CreatesWindowInstallsMenuRegistersHandlersThenStartsTheUpdat
 }
 
 TEST_F(Preparation, MainWindowDescription) {
-  ASSERT_TRUE(preparer(app_).ok());
+  ASSERT_TRUE(preparer(p_).ok());
   ASSERT_NE(app_.fenetre(), nullptr);
   const shell::DescriptionFenetre& d = app_.fenetre()->description();
   const shell::Couleur fond{10, 13, 20, 255};
@@ -65,7 +67,7 @@ TEST_F(Preparation, MainWindowDescription) {
 }
 
 TEST_F(Preparation, TheRegisteredHandlersReachTheWindow) {
-  ASSERT_TRUE(preparer(app_).ok());
+  ASSERT_TRUE(preparer(p_).ok());
   app_.journal.clear();
   app_.activer_menu("recharger");
   app_.ouvrir_liens({*url::Url::parse("orvane://compte")});
@@ -76,7 +78,7 @@ TEST_F(Preparation, TheRegisteredHandlersReachTheWindow) {
 
 TEST_F(Preparation, AWindowThatCannotBeCreatedIsReturned) {
   app_.echec_creation = "pas d'affichage";
-  auto resultat = preparer(app_);
+  auto resultat = preparer(p_);
   ASSERT_FALSE(resultat.ok());
   EXPECT_EQ(resultat.erreur().cause, "pas d'affichage");
   EXPECT_EQ(noms(app_.journal), (std::vector<std::string>{"regler_notifications", "creer_fenetre"}));
@@ -94,8 +96,9 @@ class MenuRefuse : public test::ApplicationDouble {
 
 TEST(PreparationMenu, AMenuBarThatCannotBeInstalledIsReturned) {
   MenuRefuse app;
-  app.gerer(std::make_shared<Etat>());
-  auto resultat = preparer(app);
+  Etat etat;
+  Programme p{app, etat};
+  auto resultat = preparer(p);
   ASSERT_FALSE(resultat.ok());
   EXPECT_EQ(resultat.erreur().cause, "barre refusée");
   EXPECT_EQ(noms(app.journal), (std::vector<std::string>{"regler_notifications", "creer_fenetre", "installer_menu"}));

@@ -1,4 +1,5 @@
 #include "programme/scripts.hpp"
+#include "programme/programme.hpp"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ TEST(ScriptDeVerification, OrigineRemplacee) {
 
 class Focus : public ::testing::Test {
  protected:
-  Focus() : etat(app.gerer(std::make_shared<Etat>())) {
+  Focus() {
     (void)app.creer_fenetre(fenetre_principale());
     app.journal.clear();
   }
@@ -59,9 +60,10 @@ class Focus : public ::testing::Test {
   }
 
   test::ApplicationDouble app;
-  Etat& etat;
+  Etat etat;
+  Programme p{app, etat};
   systeme::Instant maintenant{};
-  shell::GestionnaireEvenementFenetre gestionnaire = gestionnaire_focus([this] { return maintenant; });
+  shell::GestionnaireEvenementFenetre gestionnaire = gestionnaire_focus(etat, [this] { return maintenant; });
 };
 
 TEST_F(Focus, AuMoinsUneMinuteSansFocus) {
@@ -96,9 +98,9 @@ TEST_F(Focus, ErreurDEvaluationIgnoree) {
 
 TEST(FocusSansFenetre, NeFaitRien) {
   test::ApplicationDouble app;
-  Etat& etat = app.gerer(std::make_shared<Etat>());
+  Etat etat;
   systeme::Instant maintenant{};
-  auto gestionnaire = gestionnaire_focus([&] { return maintenant; });
+  auto gestionnaire = gestionnaire_focus(etat, [&] { return maintenant; });
   shell::DescriptionFenetre description;
   description.label = "autre";
   test::FenetreDouble autre(description, app.journal);

@@ -1,4 +1,5 @@
 #include "programme/telechargements.hpp"
+#include "programme/programme.hpp"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +29,8 @@ namespace fs = std::filesystem;
 
 class Telechargements : public ::testing::Test {
  protected:
-  Telechargements() : etat(app.gerer(std::make_shared<Etat>())) {
-    EXPECT_TRUE(service_dialogues().initialiser(app));
+  Telechargements() {
+    EXPECT_TRUE(service_dialogues(etat).initialiser(app));
     fenetre = static_cast<test::FenetreDouble*>(app.creer_fenetre(fenetre_principale()).valeur());
   }
 
@@ -53,7 +54,8 @@ class Telechargements : public ::testing::Test {
   static void creer(const fs::path& fichier) { std::ofstream(fichier) << "contenu"; }
 
   test::ApplicationDouble app;
-  Etat& etat;
+  Etat etat;
+  Programme p{app, etat};
   test::DossierTemporaire temporaire{"telechargements-"};
   fs::path dossier = temporaire.chemin();
   test::FenetreDouble* fenetre = nullptr;
@@ -61,7 +63,7 @@ class Telechargements : public ::testing::Test {
   std::vector<fs::path> montres;
   bool montre = true;  // what showing a file answers
   shell::GestionnaireTelechargement gestionnaire =
-      gestionnaire_telechargement(app, [this](const fs::path& p, const std::function<void(bool)>& fin) {
+      gestionnaire_telechargement(p, [this](const fs::path& p, const std::function<void(bool)>& fin) {
         montres.push_back(p);
         fin(montre);
       });

@@ -75,7 +75,6 @@ class ApplicationGtk final : public ApplicationPlateforme {
   void oublier_fenetre(FenetreGtk* fenetre);
 
  protected:
-  const EtatsGeres& etats() const override { return description_.etats; }
   void activer_liens(std::vector<std::string> schemas) override { liens_.activer(std::move(schemas)); }
 
  private:
