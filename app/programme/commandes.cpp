@@ -88,9 +88,9 @@ double taille_suivante(double actuelle, std::optional<double> facteur) {
 void changer_la_taille(Programme p, std::optional<double> facteur) {
   shell::Fenetre* fenetre = fenetre_principale(p);
   if (fenetre == nullptr) return;
-  auto taille = p.etat.taille.verrouiller();
-  *taille = taille_suivante(*taille, facteur);
-  fenetre->regler_zoom(*taille).ignorer();
+  double& taille = p.etat.taille;
+  taille = taille_suivante(taille, facteur);
+  fenetre->regler_zoom(taille).ignorer();
 }
 
 std::optional<url::Url> lien_dans(std::string_view texte) {

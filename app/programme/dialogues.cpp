@@ -7,14 +7,14 @@ namespace orvane::programme {
 namespace {
 
 bool actifs(Programme p) {
-  return *p.etat.dialogues.verrouiller();
+  return p.etat.dialogues;
 }
 
 }  // namespace
 
 shell::Service service_dialogues(Etat& etat) {
   return {"dialog", [&etat](shell::Application&) -> shell::Resultat<> {
-            *etat.dialogues.verrouiller() = true;
+            etat.dialogues = true;
             return {};
           }};
 }

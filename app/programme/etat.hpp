@@ -4,9 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "programme/frein_sorties.hpp"
@@ -17,30 +15,6 @@
 
 namespace orvane::programme {
 
-// A value behind its own lock; reach it only through verrouiller().
-template <class T>
-class Protege {
- public:
-  explicit Protege(T valeur = T{}) : valeur_(std::move(valeur)) {}
-
-  class Acces {
-   public:
-    explicit Acces(Protege& p) : verrou_(p.mutex_), valeur_(p.valeur_) {}
-    T& operator*() { return valeur_; }
-    T* operator->() { return &valeur_; }
-
-   private:
-    std::unique_lock<std::mutex> verrou_;
-    T& valeur_;
-  };
-
-  Acces verrouiller() { return Acces(*this); }
-
- private:
-  std::mutex mutex_;
-  T valeur_;
-};
-
 // The notification decisions as their file holds them, and the pages'
 // requests waiting for the one question on screen.
 struct Notifications {
@@ -50,26 +24,26 @@ struct Notifications {
   std::vector<std::function<void(bool)>> en_attente;
 };
 
-// The program's one shared record, owned by main for the application's life
-// and reached through Programme. Each field has its own lock, and no code
-// holds two.
+// The program's one record, owned by main for the application's life and
+// reached through Programme. Only the main thread uses it (the update flow's
+// workers share nothing with it), so it has no lock.
 struct Etat {
   // Whether the program's dialogs show (the "dialog" service).
-  Protege<bool> dialogues{false};
-  Protege<std::optional<systeme::Instant>> perte_du_focus;
+  bool dialogues = false;
+  std::optional<systeme::Instant> perte_du_focus;
   // The last reload after the web process was lost.
-  Protege<std::optional<systeme::Instant>> relance_apres_perte;
+  std::optional<systeme::Instant> relance_apres_perte;
   // The member's key presses, clicks and touches in the window so far.
-  Protege<std::uint64_t> gestes{0};
-  Protege<std::optional<url::Url>> derniere_page_du_site;
+  std::uint64_t gestes = 0;
+  std::optional<url::Url> derniere_page_du_site;
   // From the window's request to the authentication host until a site page
   // commits again: only then may the identity providers' pages stay.
-  Protege<bool> connexion_en_cours{false};
-  Protege<FreinSorties> frein_sorties;
+  bool connexion_en_cours = false;
+  FreinSorties frein_sorties;
   // The destination of each download under way, by its number.
-  Protege<std::map<std::uint64_t, std::filesystem::path>> destinations_des_telechargements;
-  Protege<double> taille{1.0};
-  Protege<Notifications> notifications;
+  std::map<std::uint64_t, std::filesystem::path> destinations_des_telechargements;
+  double taille = 1.0;
+  Notifications notifications;
 };
 
 }  // namespace orvane::programme

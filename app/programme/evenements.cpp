@@ -10,11 +10,9 @@ namespace orvane::programme {
 namespace {
 
 void relancer_apres_perte(Etat& etat, shell::Fenetre& fenetre, systeme::Instant maintenant) {
-  {
-    auto derniere = etat.relance_apres_perte.verrouiller();
-    if (derniere->has_value() && maintenant - **derniere < intervalle_des_relances) return;
-    *derniere = maintenant;
-  }
+  auto& derniere = etat.relance_apres_perte;
+  if (derniere && maintenant - *derniere < intervalle_des_relances) return;
+  derniere = maintenant;
   fenetre.recharger().ignorer();
 }
 
@@ -25,7 +23,7 @@ shell::GestionnaireEvenementFenetre gestionnaire_evenements(Etat& etat, systeme:
              shell::Application& app, shell::Fenetre& fenetre, shell::EvenementFenetre evenement) {
     switch (evenement) {
       case shell::EvenementFenetre::entree:
-        ++*etat.gestes.verrouiller();
+        ++etat.gestes;
         return;
       case shell::EvenementFenetre::processus_perdu:
         relancer_apres_perte(etat, fenetre, horloge());

@@ -58,7 +58,7 @@ void ouvrir_liens(Programme p, const std::vector<url::Url>& liens) {
   for (const url::Url& lien : liens) {
     if (auto page = page_du_lien(lien)) {
       // The member followed it in another program: an act of theirs.
-      p.etat.frein_sorties.verrouiller()->noter_acte_hors_fenetre();
+      p.etat.frein_sorties.noter_acte_hors_fenetre();
       aller(p, &*page);
       return;
     }

@@ -75,7 +75,7 @@ bool filtrer_navigation(Programme p, const url::Url& adresse) {
   // providers' pages may stay.
   if (decision.autoriser && adresse.scheme() == "https" &&
       adresse.hostname() == constantes::hote_authentification) {
-    *p.etat.connexion_en_cours.verrouiller() = true;
+    p.etat.connexion_en_cours = true;
   }
   return decision.autoriser;
 }
@@ -102,7 +102,7 @@ bool reste_dans_la_fenetre(const url::Url& adresse, bool connexion_en_cours) {
 }
 
 bool afficher_page(Programme p, const url::Url& adresse) {
-  if (reste_dans_la_fenetre(adresse, *p.etat.connexion_en_cours.verrouiller())) return true;
+  if (reste_dans_la_fenetre(adresse, p.etat.connexion_en_cours)) return true;
   ouvrir_dehors(p, adresse);
   return false;
 }
@@ -112,22 +112,19 @@ void chargement_page(Programme p, shell::Fenetre& fenetre, const url::Url& adres
   Etat& etat = p.etat;
   if (du_site(adresse)) {
     if (phase == shell::PhaseChargement::commence) {
-      *etat.connexion_en_cours.verrouiller() = false;
+      etat.connexion_en_cours = false;
     } else {
-      *etat.derniere_page_du_site.verrouiller() = adresse;
+      etat.derniere_page_du_site = adresse;
     }
     return;
   }
   // Local pages and sign-in pages stay but are never a page to come back to.
-  if (reste_dans_la_fenetre(adresse, *etat.connexion_en_cours.verrouiller())) return;
+  if (reste_dans_la_fenetre(adresse, etat.connexion_en_cours)) return;
   // A leaving page the engine showed without asking first (an error page of
   // an outside address, a page from the history): outside, and back. The
   // hand-off brake lets one load's two phases open it once.
   ouvrir_dehors(p, adresse);
-  const url::Url retour = [&] {
-    auto page = etat.derniere_page_du_site.verrouiller();
-    return page->has_value() ? **page : adresse_de_depart();
-  }();
+  const url::Url retour = etat.derniere_page_du_site.value_or(adresse_de_depart());
   fenetre.naviguer(retour).ignorer();
 }
 
@@ -135,8 +132,7 @@ void ouvrir_dehors(Programme p, const url::Url& adresse) {
   const std::string_view schema = adresse.scheme();
   if (schema != "http" && schema != "https" && schema != "mailto") return;
   Etat& etat = p.etat;
-  const std::uint64_t gestes = *etat.gestes.verrouiller();
-  if (!etat.frein_sorties.verrouiller()->laisser_passer(adresse.href(), gestes)) return;
+  if (!etat.frein_sorties.laisser_passer(adresse.href(), etat.gestes)) return;
   p.app.confier_au_systeme(adresse.href(), [p, adresse] { signaler_echec_sortie(p, adresse); });
 }
 

@@ -47,13 +47,10 @@ shell::Question question() {
 // again.
 void repondre_a_tous(Programme p, std::optional<bool> reponse) {
   if (reponse) decider_notifications(p, *reponse ? Decision::autorisee : Decision::refusee);
-  std::vector<std::function<void(bool)>> en_attente;
-  {
-    auto notifications = p.etat.notifications.verrouiller();
-    notifications->question_posee = false;
-    en_attente.swap(notifications->en_attente);
-  }
-  for (auto& repondre : en_attente) repondre(reponse.value_or(false));
+  auto& notifications = p.etat.notifications;
+  notifications.question_posee = false;
+  // An answer may bring a new request: it waits for a question of its own.
+  for (auto& repondre : std::exchange(notifications.en_attente, {})) repondre(reponse.value_or(false));
 }
 
 }  // namespace
@@ -75,55 +72,50 @@ void charger_notifications(Programme p) {
   const std::filesystem::path fichier = dossier.empty() ? dossier : dossier / nom_fichier_permissions;
   Decisions decisions = fichier.empty() ? Decisions{} : lire_decisions(fichier);
   regler_moteur(p, decisions);
-  auto notifications = p.etat.notifications.verrouiller();
-  notifications->fichier = fichier;
-  notifications->decisions = std::move(decisions);
+  auto& notifications = p.etat.notifications;
+  notifications.fichier = fichier;
+  notifications.decisions = std::move(decisions);
 }
 
 void demande_permission(Programme p, const shell::DemandePermission& demande,
                         std::function<void(bool)> repondre) {
   if (demande.genre != shell::GenrePermission::notifications) return repondre(false);
-  {
-    auto notifications = p.etat.notifications.verrouiller();
-    switch (etat_des_notifications(notifications->decisions, demande.adresse)) {
-      case shell::EtatPermission::accordee:
-        return repondre(true);
-      case shell::EtatPermission::refusee:
-        return repondre(false);
-      case shell::EtatPermission::a_demander:
-        break;
-    }
-    notifications->en_attente.push_back(std::move(repondre));
-    if (notifications->question_posee) return;
-    notifications->question_posee = true;
+  auto& notifications = p.etat.notifications;
+  switch (etat_des_notifications(notifications.decisions, demande.adresse)) {
+    case shell::EtatPermission::accordee:
+      return repondre(true);
+    case shell::EtatPermission::refusee:
+      return repondre(false);
+    case shell::EtatPermission::a_demander:
+      break;
   }
+  notifications.en_attente.push_back(std::move(repondre));
+  if (notifications.question_posee) return;
+  notifications.question_posee = true;
   demander(p, question(), [p](std::optional<bool> reponse) { repondre_a_tous(p, reponse); });
 }
 
 bool notification_permise(Programme p, const shell::NotificationPage& notification) {
-  auto notifications = p.etat.notifications.verrouiller();
-  return etat_des_notifications(notifications->decisions, notification.page) == shell::EtatPermission::accordee;
+  auto& notifications = p.etat.notifications;
+  return etat_des_notifications(notifications.decisions, notification.page) == shell::EtatPermission::accordee;
 }
 
 // The decision is kept for this run even when the file cannot be written.
 void decider_notifications(Programme p, Decision decision) {
-  auto notifications = p.etat.notifications.verrouiller();
-  notifications->decisions[origine_du_site()] = decision;
-  if (!notifications->fichier.empty()) {
-    if (auto erreur = enregistrer_decisions(notifications->fichier, notifications->decisions)) {
+  auto& notifications = p.etat.notifications;
+  notifications.decisions[origine_du_site()] = decision;
+  if (!notifications.fichier.empty()) {
+    if (auto erreur = enregistrer_decisions(notifications.fichier, notifications.decisions)) {
       std::fprintf(stderr, "permissions: écriture impossible: %s\n", erreur.message().c_str());
     }
   }
-  regler_moteur(p, notifications->decisions);
+  regler_moteur(p, notifications.decisions);
 }
 
 std::optional<shell::LigneAPropos> ligne_notifications(Programme p) {
   std::optional<Decision> decision;
-  {
-    auto notifications = p.etat.notifications.verrouiller();
-    if (auto it = notifications->decisions.find(origine_du_site()); it != notifications->decisions.end())
-      decision = it->second;
-  }
+  const Decisions& decisions = p.etat.notifications.decisions;
+  if (auto it = decisions.find(origine_du_site()); it != decisions.end()) decision = it->second;
   if (!decision) {
     return shell::LigneAPropos{.texte = std::string(t("Notifications du site\u00a0: jamais demandées",
                                                       "Site notifications: never asked")),
@@ -149,8 +141,7 @@ void attacher_permissions(Programme p, shell::DescriptionFenetre& description) {
       .etat =
           [p](const shell::DemandePermission& demande) {
             if (demande.genre != shell::GenrePermission::notifications) return shell::EtatPermission::refusee;
-            auto notifications = p.etat.notifications.verrouiller();
-            return etat_des_notifications(notifications->decisions, demande.adresse);
+            return etat_des_notifications(p.etat.notifications.decisions, demande.adresse);
           },
       .notification = [p](shell::Fenetre&,
                              const shell::NotificationPage& notification) { return notification_permise(p, notification); },

@@ -70,12 +70,11 @@ shell::GestionnaireEvenementFenetre gestionnaire_focus(Etat& etat, systeme::Horl
         evenement != shell::EvenementFenetre::focus_gagne) {
       return;
     }
-    auto perte = etat.perte_du_focus.verrouiller();
     if (evenement == shell::EvenementFenetre::focus_perdu) {
-      *perte = horloge();
+      etat.perte_du_focus = horloge();
       return;
     }
-    const auto depuis = std::exchange(*perte, std::nullopt);
+    const auto depuis = std::exchange(etat.perte_du_focus, std::nullopt);
     if (!depuis || horloge() - *depuis < absence_minimale) return;
     shell::Fenetre* fenetre = app.trouver_fenetre("main");
     if (fenetre == nullptr) return;

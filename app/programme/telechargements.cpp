@@ -97,7 +97,7 @@ void signaler_fichier_cache(Programme p, const std::filesystem::path& fichier) {
 shell::GestionnaireTelechargement gestionnaire_telechargement(Programme p, Montrer montrer) {
   shell::GestionnaireTelechargement gestionnaire;
   gestionnaire.demande = [p](shell::Fenetre& fenetre, shell::TelechargementDemande& demande) {
-    (*p.etat.destinations_des_telechargements.verrouiller())[demande.numero] = demande.destination;
+    p.etat.destinations_des_telechargements[demande.numero] = demande.destination;
     fenetre.annoncer(annonce_debut(demande.destination)).ignorer();
     return true;
   };
@@ -106,8 +106,7 @@ shell::GestionnaireTelechargement gestionnaire_telechargement(Programme p, Montr
   gestionnaire.termine = [p, montrer = std::move(montrer)](shell::Fenetre& fenetre,
                                                               const shell::TelechargementTermine& fin) {
     const std::optional<std::filesystem::path> chemin = [&]() -> std::optional<std::filesystem::path> {
-      auto destinations = p.etat.destinations_des_telechargements.verrouiller();
-      auto noeud = destinations->extract(fin.numero);
+      auto noeud = p.etat.destinations_des_telechargements.extract(fin.numero);
       if (noeud.empty()) return std::nullopt;
       return std::move(noeud.mapped());
     }();

@@ -48,7 +48,7 @@ class Commandes : public ::testing::Test {
     std::vector<double> suite;
     for (int i = 0; i < fois; ++i) {
       commande_du_menu(p_, id);
-      suite.push_back(*etat_.taille.verrouiller());
+      suite.push_back(etat_.taille);
     }
     return suite;
   }
@@ -123,7 +123,7 @@ TEST(CommandesSansFenetre, NothingHappens) {
   }
   changer_la_taille(p, 1.1);
   EXPECT_TRUE(app.journal.empty());
-  EXPECT_EQ(*etat.taille.verrouiller(), 1.0);
+  EXPECT_EQ(etat.taille, 1.0);
 }
 
 TEST(LienDans, FindsTheFirstAcceptableHttpsPiece) {

@@ -27,11 +27,11 @@ TEST(Demarrage, DescriptionKeepsTheServiceOrderAndTheInitialState) {
   EXPECT_TRUE(description.preparation);
   EXPECT_TRUE(description.evenement_fenetre);
 
-  EXPECT_FALSE(etat.perte_du_focus.verrouiller()->has_value());
-  EXPECT_FALSE(etat.derniere_page_du_site.verrouiller()->has_value());
-  EXPECT_FALSE(*etat.connexion_en_cours.verrouiller());
-  EXPECT_TRUE(etat.destinations_des_telechargements.verrouiller()->empty());
-  EXPECT_EQ(*etat.taille.verrouiller(), 1.0);
+  EXPECT_FALSE(etat.perte_du_focus.has_value());
+  EXPECT_FALSE(etat.derniere_page_du_site.has_value());
+  EXPECT_FALSE(etat.connexion_en_cours);
+  EXPECT_TRUE(etat.destinations_des_telechargements.empty());
+  EXPECT_EQ(etat.taille, 1.0);
 }
 
 TEST(Demarrage, WorkRunsOnAnotherThreadWithAnEightMebibyteStack) {

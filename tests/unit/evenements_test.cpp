@@ -74,7 +74,7 @@ TEST_F(Evenements, LesEntreesDuMembreOuvrentLeFrein) {
        {EvenementFenetre::entree, EvenementFenetre::focus_perdu, EvenementFenetre::focus_gagne,
         EvenementFenetre::fermeture_demandee, EvenementFenetre::processus_perdu, EvenementFenetre::entree})
     evenement(e);
-  EXPECT_EQ(*etat.gestes.verrouiller(), 2u);
+  EXPECT_EQ(etat.gestes, 2u);
 
   app.journal.clear();
   ouvrir_dehors(p, *url::Url::parse("https://exemple.com/a"));

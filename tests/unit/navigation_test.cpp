@@ -168,7 +168,7 @@ class ChargementPage : public ::testing::Test {
  protected:
   ChargementPage() {
     // A second between hand-offs: never a double click.
-    *etat.frein_sorties.verrouiller() =
+    etat.frein_sorties =
         FreinSorties([t = systeme::Instant{}]() mutable { return t += std::chrono::seconds(1); });
     shell::DescriptionFenetre description = fenetre_principale();
     attacher_navigation(p, description);
@@ -178,7 +178,7 @@ class ChargementPage : public ::testing::Test {
 
   void charger(const std::string& modele, PhaseChargement phase) { fenetre->charger(u(modele), phase); }
   // The member clicks or presses a key in the window.
-  void geste() { ++*etat.gestes.verrouiller(); }
+  void geste() { ++etat.gestes; }
   // The addresses the window was sent back to.
   std::vector<std::string> retours() const {
     std::vector<std::string> adresses;
@@ -214,11 +214,11 @@ TEST_F(ChargementPage, PageQuiSortConfieeSansEtreAffichee) {
 
 // Without the member's input a page hands off once, however it loops.
 TEST_F(ChargementPage, SansGesteUnePageNeSortQuUneFois) {
-  *etat.gestes.verrouiller() = 4;
+  etat.gestes = 4;
   for (int i = 0; i < 5; ++i) fenetre->afficher(u("https://exemple.com/" + std::to_string(i)));
   fenetre->filtrer(u("mailto:a@exemple.com"));
   EXPECT_EQ(confiees(), std::vector<std::string>{"https://exemple.com/0"});
-  *etat.gestes.verrouiller() = 5;
+  etat.gestes = 5;
   fenetre->filtrer(u("mailto:a@exemple.com"));
   EXPECT_EQ(confiees().back(), "mailto:a@exemple.com");
 }
@@ -251,7 +251,7 @@ TEST_F(ChargementPage, HotesDeConnexionSeulementPendantUneConnexion) {
 // A leaving page the engine shows without asking first (an outside address's
 // error page, a page from the history): outside once, and the window back.
 TEST_F(ChargementPage, PageQuiSortAfficheeQuandMemeRamenee) {
-  *etat.gestes.verrouiller() = 1;
+  etat.gestes = 1;
   // Before any site page has finished, the window goes back to the start page.
   charger("https://exemple.com/a", PhaseChargement::commence);
   charger("https://exemple.com/a", PhaseChargement::termine);
@@ -260,7 +260,7 @@ TEST_F(ChargementPage, PageQuiSortAfficheeQuandMemeRamenee) {
 
   charger("{site}/compte", PhaseChargement::commence);
   charger("{site}/compte", PhaseChargement::termine);
-  *etat.gestes.verrouiller() = 2;
+  etat.gestes = 2;
   charger("https://accounts.google.com/signin", PhaseChargement::commence);
   EXPECT_EQ(confiees().back(), "https://accounts.google.com/signin");
   EXPECT_EQ(retours().back(), adresse("{site}/compte"));
@@ -281,17 +281,17 @@ TEST_F(ChargementPage, SeuleLaPageDuSiteTermineeEstRetenue) {
   charger("{site}/depart", PhaseChargement::commence);
   charger("{site}/arrivee?x=1", PhaseChargement::termine);
   charger("{site}/ailleurs", PhaseChargement::commence);
-  ASSERT_TRUE(etat.derniere_page_du_site.verrouiller()->has_value());
-  EXPECT_EQ((*etat.derniere_page_du_site.verrouiller())->href(), adresse("{site}/arrivee?x=1"));
+  ASSERT_TRUE(etat.derniere_page_du_site.has_value());
+  EXPECT_EQ(etat.derniere_page_du_site->href(), adresse("{site}/arrivee?x=1"));
 
   charger("blob:{site}/0b7c", PhaseChargement::termine);
-  EXPECT_EQ((*etat.derniere_page_du_site.verrouiller())->href(), adresse("blob:{site}/0b7c"));
+  EXPECT_EQ(etat.derniere_page_du_site->href(), adresse("blob:{site}/0b7c"));
   EXPECT_TRUE(app.journal.empty());
   EXPECT_TRUE(confiees().empty());
 }
 
 TEST_F(ChargementPage, ErreurDeNavigationIgnoree) {
-  *etat.gestes.verrouiller() = 1;
+  etat.gestes = 1;
   fenetre->echec = "refus";
   charger("https://exemple.com/", PhaseChargement::commence);
   charger("https://exemple.com/", PhaseChargement::termine);
@@ -338,7 +338,7 @@ TEST(OuvrirDehors, SeulsHttpHttpsEtMailtoSontConfies) {
   const url::Url a = u("https://exemple.com/?q=$(touch x);`touch x`&r='\"|x>y");
   for (const url::Url& adresse :
        {a, u("javascript:alert(1)"), u("file:///etc/passwd"), u("mailto:a@exemple.com")}) {
-    ++*etat.gestes.verrouiller();  // each one a click of the member
+    ++etat.gestes;  // each one a click of the member
     ouvrir_dehors(p, adresse);
   }
   EXPECT_EQ(confiees(app), (std::vector<std::string>{a.href(), "mailto:a@exemple.com"}));

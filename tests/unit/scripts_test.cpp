@@ -78,7 +78,7 @@ TEST_F(Focus, AuMoinsUneMinuteSansFocus) {
   // The instant was taken: a second gain does not check again.
   evenement(EvenementFenetre::focus_gagne, 3000);
   EXPECT_EQ(verifications(), 1u);
-  EXPECT_FALSE(etat.perte_du_focus.verrouiller()->has_value());
+  EXPECT_FALSE(etat.perte_du_focus.has_value());
 }
 
 TEST_F(Focus, GainSansPerteEtPerteRemplacee) {
@@ -108,7 +108,7 @@ TEST(FocusSansFenetre, NeFaitRien) {
   maintenant = seconds(120);
   gestionnaire(app, autre, EvenementFenetre::focus_gagne);
   EXPECT_TRUE(app.journal.empty());
-  EXPECT_FALSE(etat.perte_du_focus.verrouiller()->has_value());
+  EXPECT_FALSE(etat.perte_du_focus.has_value());
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST_F(Telechargements, ReussiMontreLaDestinationDemandee) {
   // The path the shell reports at the end is not the one shown.
   terminer(true, dossier / "autre.pdf");
   EXPECT_EQ(montres, std::vector<fs::path>{dossier / "rapport.pdf"});
-  EXPECT_TRUE(etat.destinations_des_telechargements.verrouiller()->empty());
+  EXPECT_TRUE(etat.destinations_des_telechargements.empty());
 }
 
 TEST_F(Telechargements, EchecOuFichierDisparuNeMontreRien) {
@@ -86,7 +86,7 @@ TEST_F(Telechargements, EchecOuFichierDisparuNeMontreRien) {
   EXPECT_TRUE(demander(dossier / "b.pdf"));
   terminer(true);  // never written, or moved away
   EXPECT_TRUE(montres.empty());
-  EXPECT_TRUE(etat.destinations_des_telechargements.verrouiller()->empty());
+  EXPECT_TRUE(etat.destinations_des_telechargements.empty());
 }
 
 TEST_F(Telechargements, LienSymboliqueMontreLeCheminCanonique) {
@@ -116,7 +116,7 @@ TEST_F(Telechargements, DeuxTelechargementsQuiSeChevauchent) {
   terminer(false, std::nullopt, 3);
   terminer(true, std::nullopt, 3);  // already ended: nothing recorded any more
   EXPECT_EQ(montres, std::vector<fs::path>{dossier / "second.bin"});
-  EXPECT_TRUE(etat.destinations_des_telechargements.verrouiller()->empty());
+  EXPECT_TRUE(etat.destinations_des_telechargements.empty());
 }
 
 // The member sees in the window that a download started, where it went, or
