@@ -12,7 +12,7 @@ namespace orvane::programme {
 // the update question waits until the member has continued. The start page
 // without a requested page leads either to the welcome or to the site; once
 // a page other than these two loads, the welcome is over for this run.
-// Managed state of the main thread: pages are noted as they load, and what
+// Lives on the main thread: pages are noted as they load, and what
 // waits for the welcome to be over runs then.
 class Accueil {
  public:

@@ -27,7 +27,7 @@ void signaler_echec_sortie(Programme p, const url::Url& adresse) {
                                           "No browser could open this address:")) +
                  "\n\n" + copie + "\n\n" +
                  std::string(courriel ? t("Copiez l’adresse pour écrire depuis votre messagerie.",
-                                          "Copy the address to write from your mail p.app.")
+                                          "Copy the address to write from your mail app.")
                                       : t("Copiez-la pour l’ouvrir dans votre navigateur.",
                                           "Copy it to open it in your browser.")),
       .genre = shell::GenreDialogue::avertissement,

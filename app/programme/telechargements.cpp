@@ -84,7 +84,7 @@ void signaler_fichier_cache(Programme p, const std::filesystem::path& fichier) {
                                "No file manager could show the downloaded file. It is saved here:")) +
                  "\n\n" + chemin + "\n\n" +
                  std::string(t("Copiez ce chemin pour l’ouvrir depuis un autre logiciel.",
-                               "Copy this path to open it from another p.app.")),
+                               "Copy this path to open it from another app.")),
       .genre = shell::GenreDialogue::avertissement,
       .bouton_oui = std::string(t("Copier le chemin", "Copy Path")),
       .bouton_non = std::string(t("Fermer", "Close")),

@@ -352,16 +352,19 @@ TEST(OuvrirDehors, EchecSignaleEtAdresseCopiee) {
     std::string adresse;
     std::string titre;
     std::string copie;
+    std::string fin;  // the message's last line
   };
   const Cas cas[] = {
-      {"fr_FR", "https://exemple.com/a?b=1#c", "Impossible d’ouvrir le navigateur", "https://exemple.com/a?b=1#c"},
-      {"en_GB", "https://exemple.com/a", "Couldn’t open your browser", "https://exemple.com/a"},
+      {"fr_FR", "https://exemple.com/a?b=1#c", "Impossible d’ouvrir le navigateur", "https://exemple.com/a?b=1#c",
+       "Copiez-la pour l’ouvrir dans votre navigateur."},
+      {"en_GB", "https://exemple.com/a", "Couldn’t open your browser", "https://exemple.com/a",
+       "Copy it to open it in your browser."},
       {"fr_FR", "mailto:%C3%A9quipe@exemple.com?subject=Bonjour", "Impossible d’ouvrir la messagerie",
-       "équipe@exemple.com"},
+       "équipe@exemple.com", "Copiez l’adresse pour écrire depuis votre messagerie."},
       {"en_US", "mailto:a@exemple.com,b@exemple.com", "Couldn’t open your mail app",
-       "a@exemple.com,b@exemple.com"},
+       "a@exemple.com,b@exemple.com", "Copy the address to write from your mail app."},
   };
-  for (const auto& [langue, texte, titre, copie] : cas) {
+  for (const auto& [langue, texte, titre, copie, fin] : cas) {
     test::LangueImposee impose(langue);
     for (bool copier : {false, true}) {
       test::ApplicationDouble app;
@@ -374,8 +377,9 @@ TEST(OuvrirDehors, EchecSignaleEtAdresseCopiee) {
       app.repondre();
       ASSERT_EQ(app.questions.size(), 1u) << texte;
       EXPECT_EQ(app.questions[0].titre, titre);
-      EXPECT_NE(app.questions[0].message.find("\n\n" + copie + "\n\n"), std::string::npos)
+      EXPECT_NE(app.questions[0].message.find("\n\n" + copie + "\n\n" + fin), std::string::npos)
           << app.questions[0].message;
+      EXPECT_TRUE(app.questions[0].message.ends_with(fin)) << app.questions[0].message;
       EXPECT_EQ(app.presse_papiers, copier ? std::optional<std::string>(copie) : std::nullopt) << texte;
     }
   }

@@ -175,7 +175,8 @@ TEST_F(Telechargements, FichierQueRienNeMontreEstSignale) {
   app.repondre();
   ASSERT_EQ(app.questions.size(), 1u);
   EXPECT_EQ(app.questions[0].titre, "Couldn’t show the file");
-  EXPECT_NE(app.questions[0].message.find("\n\n" + fs::canonical(dossier / "rapport.pdf").string() + "\n\n"),
+  EXPECT_NE(app.questions[0].message.find("\n\n" + fs::canonical(dossier / "rapport.pdf").string() +
+                                          "\n\nCopy this path to open it from another app."),
             std::string::npos)
       << app.questions[0].message;
   EXPECT_EQ(app.presse_papiers, fs::canonical(dossier / "rapport.pdf").string());
