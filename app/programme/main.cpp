@@ -1,4 +1,4 @@
-// Start-up: hand the shell its services, the shared record and the hooks,
+// Start-up: the program's state, then the shell's services and hooks over it,
 // build the context, then give the main thread to the event loop.
 
 #include "actifs/serveur.hpp"
